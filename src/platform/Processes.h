@@ -1,0 +1,41 @@
+#pragma once
+// Starting and ending processes. Programs are always started by absolute path
+// with an argument list, never through a shell, and only our own programs may
+// be ended by id.
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The four programs that ship together, by their names on this system.
+const QStringList &ownProgramNames();
+
+// "KoraLogin.exe" -> "KoraLogin": the Windows suffix is not part of a name here.
+QString nativeProgramName(const QString &name);
+
+struct KillResult {
+    bool killed = false;
+    QString message;  // why it was refused or failed; empty when killed
+};
+
+// Forced end of one process, allowed only for a pid above 1 that is not this
+// process, belongs to this user and runs one of ownProgramNames().
+KillResult killOwnProgram(qint64 pid);
+
+struct StartResult {
+    bool started = false;
+    qint64 pid = 0;
+    QString error;
+};
+
+// Starts program (an absolute path) detached, in workingFolder when given.
+StartResult startProgram(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder = {});
+
+qint64 currentProcessId();
+
+// Absolute path of the running program's executable and its folder.
+QString currentProgramPath();
+QString currentProgramFolder();
+
+}  // namespace platform

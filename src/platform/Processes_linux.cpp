@@ -1,0 +1,109 @@
+#include "platform/Processes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+QString executableOf(qint64 pid)
+{
+    QString target = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    static const QString deleted = QStringLiteral(" (deleted)");
+    if (target.endsWith(deleted))
+        target.chop(deleted.size());
+    return target;
+}
+
+}  // namespace
+
+const QStringList &ownProgramNames()
+{
+    static const QStringList names = {QStringLiteral("KoraLauncher"), QStringLiteral("KoraLogin"),
+                                      QStringLiteral("KoraMain"), QStringLiteral("Sweeper")};
+    return names;
+}
+
+QString nativeProgramName(const QString &name)
+{
+    if (name.endsWith(QStringLiteral(".exe"), Qt::CaseInsensitive))
+        return name.left(name.size() - 4);
+    return name;
+}
+
+KillResult killOwnProgram(qint64 pid)
+{
+    if (pid <= 1)
+        return {false, QStringLiteral("pid %1 is not a process we may end").arg(pid)};
+    if (pid == currentProcessId())
+        return {false, QStringLiteral("pid %1 is this process").arg(pid)};
+
+    struct stat st {};
+    const QByteArray procDir = QStringLiteral("/proc/%1").arg(pid).toLocal8Bit();
+    if (::stat(procDir.constData(), &st) != 0)
+        return {false, QStringLiteral("no process with pid %1").arg(pid)};
+    if (st.st_uid != ::getuid())
+        return {false, QStringLiteral("pid %1 belongs to another user").arg(pid)};
+
+    const QString exe = executableOf(pid);
+    if (exe.isEmpty() || !ownProgramNames().contains(QFileInfo(exe).fileName()))
+        return {false, QStringLiteral("pid %1 is not one of our programs").arg(pid)};
+
+    if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+        return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    return {true, {}};
+}
+
+StartResult startProgram(const QString &program, const QStringList &arguments,
+                         const QString &workingFolder)
+{
+    StartResult result;
+    if (!QDir::isAbsolutePath(program)) {
+        result.error = QStringLiteral("not an absolute program path: %1").arg(program);
+        return result;
+    }
+    if (!QFileInfo(program).isExecutable()) {
+        result.error = QStringLiteral("no program at %1").arg(program);
+        return result;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.started = true;
+    result.pid = pid;
+    return result;
+}
+
+qint64 currentProcessId()
+{
+    return static_cast<qint64>(::getpid());
+}
+
+QString currentProgramPath()
+{
+    return executableOf(currentProcessId());
+}
+
+QString currentProgramFolder()
+{
+    return QFileInfo(currentProgramPath()).absolutePath();
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Local volumes in place of drive roots. The volume that holds the system's
+// root plays the system drive; the others follow in path order.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+class VolumeProvider {
+public:
+    virtual ~VolumeProvider() = default;
+    // Roots of the mounted local volumes that can take data: system volume first.
+    virtual QStringList roots() const = 0;
+    // Bytes available to this user; nothing when the volume can't be measured.
+    virtual std::optional<qint64> freeBytes(const QString &root) const = 0;
+    // Size of the whole volume; nothing when it can't be measured.
+    virtual std::optional<qint64> totalBytes(const QString &root) const = 0;
+};
+
+// The provider in use: the real one unless a test put another in place.
+const VolumeProvider &volumes();
+// Tests hand in a fake list; nullptr restores the real provider.
+void setVolumeProvider(const VolumeProvider *provider);
+
+// Root of the volume that holds the system's root folder ("C:" on Windows).
+QString systemVolumeRoot();
+
+// The root of the volume that holds path, or empty when none does.
+QString volumeRootOf(const QString &path);
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform {
+namespace {
+
+bool isPseudoFileSystem(const QByteArray &type)
+{
+    static const QSet<QByteArray> pseudo = {
+        "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup", "cgroup2",
+        "securityfs", "pstore", "debugfs", "tracefs", "configfs", "fusectl", "mqueue",
+        "hugetlbfs", "bpf", "autofs", "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs",
+        "squashfs", "fuse.portal", "fuse.gvfsd-fuse", "overlay.ro",
+    };
+    return pseudo.contains(type);
+}
+
+class SystemVolumes final : public VolumeProvider {
+public:
+    QStringList roots() const override
+    {
+        const QString system = systemVolumeRoot();
+        QStringList others;
+        QSet<QByteArray> devices;
+        devices.insert(QStorageInfo(system).device());
+        for (const QStorageInfo &info : QStorageInfo::mountedVolumes()) {
+            const QString root = info.rootPath();
+            if (root == system || !info.isValid() || !info.isReady() || info.isReadOnly())
+                continue;
+            if (isPseudoFileSystem(info.fileSystemType()))
+                continue;
+            // Containers bind single files and sub-folders of one device; a
+            // volume counts once, under its first (shortest) mount point.
+            if (!QFileInfo(root).isDir() || devices.contains(info.device()))
+                continue;
+            devices.insert(info.device());
+            others << root;
+        }
+        std::sort(others.begin(), others.end());
+        return QStringList{system} + others;
+    }
+
+    std::optional<qint64> freeBytes(const QString &root) const override
+    {
+        QStorageInfo info(root);
+        if (!info.isValid() || !info.isReady())
+            return std::nullopt;
+        const qint64 bytes = info.bytesAvailable();
+        return bytes < 0 ? std::nullopt : std::optional<qint64>(bytes);
+    }
+
+    std::optional<qint64> totalBytes(const QString &root) const override
+    {
+        QStorageInfo info(root);
+        if (!info.isValid() || !info.isReady())
+            return std::nullopt;
+        const qint64 bytes = info.bytesTotal();
+        return bytes < 0 ? std::nullopt : std::optional<qint64>(bytes);
+    }
+};
+
+const SystemVolumes &systemVolumes()
+{
+    static const SystemVolumes instance;
+    return instance;
+}
+
+std::atomic<const VolumeProvider *> g_override{nullptr};
+
+}  // namespace
+
+const VolumeProvider &volumes()
+{
+    const VolumeProvider *p = g_override.load();
+    return p ? *p : systemVolumes();
+}
+
+void setVolumeProvider(const VolumeProvider *provider)
+{
+    g_override.store(provider);
+}
+
+QString systemVolumeRoot()
+{
+    return QStorageInfo::root().rootPath();
+}
+
+QString volumeRootOf(const QString &path)
+{
+    QStorageInfo info(path);
+    return info.isValid() ? info.rootPath() : QString();
+}
+
+}  // namespace platform

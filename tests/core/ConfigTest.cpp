@@ -1,0 +1,58 @@
+#include "kit/core/AppConfig.h"
+#include "kit/core/DotEnv.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kora;
+
+TEST(DotEnv, LoadsWithoutOverridingSetVariables)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral(".env"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# comment\n"
+            "KORA_T_PLAIN=plain value # trailing comment\n"
+            "export KORA_T_EXPORTED=yes\n"
+            "KORA_T_QUOTED=\"a # not a comment\"\n"
+            "KORA_T_SINGLE='x y'\n"
+            "KORA_T_SET=from-file\n"
+            "not a line\n"
+            "1BAD=skip\n");
+    f.close();
+    qputenv("KORA_T_SET", "from-env");
+
+    EXPECT_EQ(loadDotEnv(file), 4);
+    EXPECT_EQ(qEnvironmentVariable("KORA_T_PLAIN"), QStringLiteral("plain value"));
+    EXPECT_EQ(qEnvironmentVariable("KORA_T_EXPORTED"), QStringLiteral("yes"));
+    EXPECT_EQ(qEnvironmentVariable("KORA_T_QUOTED"), QStringLiteral("a # not a comment"));
+    EXPECT_EQ(qEnvironmentVariable("KORA_T_SINGLE"), QStringLiteral("x y"));
+    EXPECT_EQ(qEnvironmentVariable("KORA_T_SET"), QStringLiteral("from-env"));
+    EXPECT_EQ(loadDotEnv(dir.filePath(QStringLiteral("missing"))), 0);
+}
+
+TEST(AppConfig, AesKeyMustBeSixteenAsciiCharacters)
+{
+    EXPECT_EQ(AppConfig::aesKey(), QByteArray(testenv::kAesKey));
+    const QByteArray saved = qgetenv("KORA_AES_KEY");
+    for (const char *bad : {"", "short", "0123456789abcdef0", "0123456789abcde\xc3\xa9"}) {
+        qputenv("KORA_AES_KEY", bad);
+        EXPECT_THROW(AppConfig::aesKey(), ConfigError) << bad;
+    }
+    qunsetenv("KORA_AES_KEY");
+    EXPECT_THROW(AppConfig::aesKey(), ConfigError);
+    qputenv("KORA_AES_KEY", saved);
+}
+
+TEST(AppConfig, SignOffsetIsANumber)
+{
+    EXPECT_EQ(AppConfig::signOffset(), testenv::kSignOffset);
+    const QByteArray saved = qgetenv("KORA_SIGN_OFFSET");
+    qputenv("KORA_SIGN_OFFSET", "12x");
+    EXPECT_THROW(AppConfig::signOffset(), ConfigError);
+    qputenv("KORA_SIGN_OFFSET", saved);
+}

@@ -1,0 +1,26 @@
+#include "kit/core/PathJoin.h"
+#include "kit/core/SafeName.h"
+
+#include <gtest/gtest.h>
+
+using namespace kora;
+
+TEST(SafeName, OneHarmlessPathComponent)
+{
+    for (const char *good : {"sd-webui", "模块", "a.b", "..a", "name with blank"})
+        EXPECT_TRUE(isSafeModuleName(QString::fromUtf8(good))) << good;
+    const QString bad[] = {QString(), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("a/b"),
+                           QStringLiteral("a\\b"), QStringLiteral("c:x"), QStringLiteral("a\nb"),
+                           QString(QChar(0)) + u'a', QStringLiteral("../x")};
+    for (const QString &name : bad)
+        EXPECT_FALSE(isSafeModuleName(name)) << name.toStdString();
+}
+
+TEST(PathJoin, SeparatorOnlyWhereNeeded)
+{
+    EXPECT_EQ(joinPath(QStringLiteral("/data/KoraAImodules"), QStringLiteral("modules"), QStringLiteral("abc")),
+              QStringLiteral("/data/KoraAImodules/modules/abc"));
+    EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("modules")), QStringLiteral("/modules"));
+    EXPECT_EQ(joinPath(QString(), QStringLiteral("x")), QStringLiteral("x"));
+    EXPECT_EQ(joinPath(QStringLiteral("a\\"), QStringLiteral("b")), QStringLiteral("a\\b"));
+}
