@@ -1,0 +1,98 @@
+#include "module/common/utils/RegSetting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+toolRegSetting::toolRegSetting(QObject *parent, const QString &application)
+    : QObject(parent), application_(application)
+{
+}
+
+toolRegSetting::~toolRegSetting() = default;
+
+QSettings &toolRegSetting::settings() const
+{
+    if (!settings_)
+        settings_ = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                default_name, application_);
+    return *settings_;
+}
+
+QString toolRegSetting::fileName() const
+{
+    return settings().fileName();
+}
+
+// Writes the change out now and keeps the file to its owner: it holds the login token.
+void toolRegSetting::writeOut()
+{
+    QSettings &s = settings();
+    const QFileInfo file(s.fileName());
+    if (file.isAbsolute()) {
+        const QString folder = file.absolutePath();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    s.sync();
+    if (file.isAbsolute() && QFileInfo::exists(file.absoluteFilePath()))
+        QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void toolRegSetting::setValue(const QString &key, const QVariant &value)
+{
+    settings().setValue(key, value);
+    writeOut();
+}
+
+QVariant toolRegSetting::getValue(const QString &key, const QVariant &defaultValue) const
+{
+    QSettings &s = settings();
+    s.sync();  // picks up what another program wrote meanwhile
+    return s.value(key, defaultValue);
+}
+
+void toolRegSetting::removeValue(const QString &key)
+{
+    settings().remove(key);
+    writeOut();
+}
+
+void toolRegSetting::clearSettings()
+{
+    settings().clear();
+    writeOut();
+}
+
+QVariantMap toolRegSetting::get_all_settings() const
+{
+    QSettings &s = settings();
+    s.sync();
+    QVariantMap all;
+    for (const QString &key : s.allKeys())
+        all.insert(key, s.value(key));
+    return all;
+}
+
+toolRegSetting &regWindowSettings()
+{
+    static toolRegSetting instance(nullptr, QStringLiteral("WindowSettings"));
+    return instance;
+}
+
+toolRegSetting &regInstalled()
+{
+    static toolRegSetting instance(nullptr, QStringLiteral("Installed"));
+    return instance;
+}
+
+toolRegSetting &regModulespath()
+{
+    static toolRegSetting instance(nullptr, QStringLiteral("ModulesPath"));
+    return instance;
+}
+
+toolRegSetting &RegWindowSettings = regWindowSettings();
+toolRegSetting &RegInstalled = regInstalled();
+toolRegSetting &RegModulespath = regModulespath();

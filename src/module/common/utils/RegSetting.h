@@ -1,0 +1,56 @@
+#pragma once
+// Small named values that the programs keep between runs and hand to each
+// other, one scope per instance, under the organisation "Vantoro" in the
+// system's native settings at user scope. Values come back in the form the
+// store keeps them (file-based stores give numbers back as text); readers
+// convert. Every change is written out at once and every read looks at the
+// stored file again, so another program sees a change straight away.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+
+class QSettings;
+
+class toolRegSetting : public QObject {
+    Q_OBJECT
+public:
+    explicit toolRegSetting(QObject *parent = nullptr,
+                            const QString &application = QStringLiteral("WindowSettings"));
+    ~toolRegSetting() override;
+
+    const QString default_name = QStringLiteral("Vantoro");
+
+    // The scope (Qt's application name) of this instance.
+    QString scope() const { return application_; }
+    // Where the values of this scope are stored.
+    QString fileName() const;
+
+    void setValue(const QString &key, const QVariant &value);
+    // The stored value, unconverted; defaultValue when the key is absent (an
+    // invalid QVariant when none is given).
+    QVariant getValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
+    void removeValue(const QString &key);
+    void clearSettings();
+    // Every key of the scope with its value.
+    QVariantMap get_all_settings() const;
+
+private:
+    QSettings &settings() const;
+    void writeOut();
+
+    QString application_;
+    // Opened at first use, so the locations in effect then (set by a ".env"
+    // file or a test) are the ones used, not those of the moment the unit loads.
+    mutable std::unique_ptr<QSettings> settings_;
+};
+
+toolRegSetting &regWindowSettings();
+toolRegSetting &regInstalled();
+toolRegSetting &regModulespath();
+
+extern toolRegSetting &RegWindowSettings;  // "WindowSettings"
+extern toolRegSetting &RegInstalled;       // "Installed": module name -> installed version code
+extern toolRegSetting &RegModulespath;     // "ModulesPath": module name -> chosen base folder

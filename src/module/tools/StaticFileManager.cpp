@@ -1,0 +1,361 @@
+#include "module/tools/StaticFileManager.h"
+
+#include "module/tools/Console.h"
+#include "platform/FileManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kora::consoleLine;
+
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Closes a descriptor when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    int get() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+private:
+    int fd_;
+};
+
+// The folder part of a path: everything before its last separator, trailing
+// separators dropped unless only separators remain.
+QString folderPart(const QString &path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    if (cut < 0)
+        return {};
+    QString head = path.left(cut + 1);
+    while (head.size() > 1 && head.endsWith(u'/'))
+        head.chop(1);
+    return head;
+}
+
+struct TreeError {
+    int err = 0;
+    QString path;
+    QString text;  // when not a system error
+};
+
+// Deletes a folder tree below an open parent folder without following any
+// link: every step works on descriptors relative to the folder it is in.
+class TreeDeleter {
+public:
+    std::optional<TreeError> error;
+
+    // Deletes the folder `name` inside parentFd; `grantParent` says whether the
+    // parent lies inside the tree (its permissions may then be opened up).
+    void removeFolder(int parentFd, const std::string &name, const QString &path, bool grantParent)
+    {
+        int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM) && grantFolder(parentFd, name, S_IRWXU))
+            fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            const int err = errno;
+            if (err == ENOENT)
+                return;  // vanished meanwhile
+            if (err == ENOTDIR || err == ELOOP) {
+                removeEntry(parentFd, name, path, grantParent);  // no longer a folder: remove it itself
+                return;
+            }
+            fail(err, path);
+            return;
+        }
+        Fd folder(fd);
+
+        std::vector<std::string> names;
+        if (!listFolder(folder.get(), names)) {
+            fail(errno, path);
+            return;
+        }
+        for (const std::string &entry : names) {
+            const QString entryPath = path + u'/' + QFile::decodeName(entry.c_str());
+            struct stat st {};
+            if (::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT)
+                    continue;
+                fail(errno, entryPath);
+                return;
+            }
+            if (S_ISDIR(st.st_mode))
+                removeFolder(folder.get(), entry, entryPath, true);
+            else
+                removeEntry(folder.get(), entry, entryPath, true);
+            if (error)
+                return;
+        }
+
+        if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return;
+        if ((errno == EACCES || errno == EPERM) && grantParent && grantSelf(parentFd)
+            && (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT))
+            return;
+        fail(errno, path);
+    }
+
+private:
+    void fail(int err, const QString &path)
+    {
+        if (!error)
+            error = TreeError{err, path, {}};
+    }
+
+    // Removes a non-folder entry (a link is removed itself).
+    void removeEntry(int parentFd, const std::string &name, const QString &path, bool grantParent)
+    {
+        if (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT)
+            return;
+        // The folder holding the entry is write-protected: open it up once and retry.
+        if ((errno == EACCES || errno == EPERM) && grantParent && grantSelf(parentFd)
+            && (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT))
+            return;
+        fail(errno, path);
+    }
+
+    static bool listFolder(int fd, std::vector<std::string> &names)
+    {
+        const int copy = ::dup(fd);
+        if (copy < 0)
+            return false;
+        DIR *dir = ::fdopendir(copy);
+        if (!dir) {
+            const int err = errno;
+            ::close(copy);
+            errno = err;
+            return false;
+        }
+        errno = 0;
+        while (const dirent *entry = ::readdir(dir)) {
+            const char *n = entry->d_name;
+            if (std::strcmp(n, ".") != 0 && std::strcmp(n, "..") != 0)
+                names.emplace_back(n);
+            errno = 0;
+        }
+        const int err = errno;
+        ::closedir(dir);
+        errno = err;
+        return err == 0;
+    }
+
+    // Gives the owner the given rights on the folder `name` in parentFd,
+    // provided it is a folder and not a link.
+    static bool grantFolder(int parentFd, const std::string &name, mode_t rights)
+    {
+        Fd handle(::openat(parentFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!handle.ok())
+            return false;
+        struct stat st {};
+        if (::fstat(handle.get(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        const std::string proc = "/proc/self/fd/" + std::to_string(handle.get());
+        return ::chmod(proc.c_str(), (st.st_mode & 07777) | rights) == 0;
+    }
+
+    // Gives the owner write and search rights on an open folder.
+    static bool grantSelf(int fd)
+    {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return false;
+        return ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU) == 0;
+    }
+};
+
+}  // namespace
+
+bool StaticFileManager::check_file(const QString &file_path)
+{
+    return !file_path.isEmpty() && QFileInfo::exists(file_path);
+}
+
+bool StaticFileManager::delete_file(const QString &file_path)
+{
+    const QByteArray native = QFile::encodeName(file_path);
+    if (!file_path.isEmpty() && ::unlink(native.constData()) == 0) {
+        consoleLine(QStringLiteral("文件已删除：") + file_path);
+        return true;
+    }
+    const int err = file_path.isEmpty() ? ENOENT : errno;
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+        consoleLine(QStringLiteral("文件不存在，无法删除。"));
+        break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EBUSY:
+        consoleLine(QStringLiteral("权限不足，无法删除文件。"));
+        break;
+    default:
+        consoleLine(QStringLiteral("删除文件时发生错误：") + systemText(err));
+        break;
+    }
+    return false;
+}
+
+void StaticFileManager::add_file(const QString &file_path)
+{
+    const QString folder = folderPart(file_path);
+    if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
+        if (!QDir().mkpath(folder))
+            throw FileOperationError("cannot create folder " + folder.toStdString());
+        consoleLine(QStringLiteral("创建了目录：") + folder);
+    }
+    QFile file(file_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        consoleLine(QStringLiteral("创建文件时发生错误：") + file.errorString());
+        return;
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError) {
+        consoleLine(QStringLiteral("创建文件时发生错误：") + file.errorString());
+        return;
+    }
+    consoleLine(QStringLiteral("文件已创建：") + file_path);
+}
+
+bool StaticFileManager::delete_dir(const QString &file_path)
+{
+    auto refuse = [&](const QString &why) {
+        consoleLine(QStringLiteral("删除文件夹失败【") + file_path + QStringLiteral("】Error: ") + why);
+        return false;
+    };
+    // An empty path would mean the working folder to the system.
+    if (file_path.isEmpty() || !QDir::isAbsolutePath(file_path))
+        return refuse(QStringLiteral("路径为空或不是绝对路径"));
+    const QString path = QDir::cleanPath(file_path);
+    if (path == QStringLiteral("/"))
+        return refuse(QStringLiteral("不能删除根目录"));
+
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return errno == ENOENT ? true : refuse(systemText(errno));
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::stat(native.constData(), &target) == 0 && S_ISDIR(target.st_mode))
+            return refuse(QStringLiteral("不能删除指向文件夹的链接"));
+        return delete_file(file_path);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return delete_file(file_path);
+
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString parent = cut == 0 ? QStringLiteral("/") : path.left(cut);
+    const std::string name = QFile::encodeName(path.mid(cut + 1)).toStdString();
+    Fd parentFd(::open(QFile::encodeName(parent).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd.ok())
+        return errno == ENOENT ? true : refuse(systemText(errno));
+
+    TreeDeleter deleter;
+    deleter.removeFolder(parentFd.get(), name, path, false);
+    if (::lstat(native.constData(), &st) != 0 && errno == ENOENT)
+        return true;
+    const TreeError error = deleter.error.value_or(TreeError{ENOTEMPTY, path, {}});
+    return refuse(systemText(error.err) + QStringLiteral(": '") + error.path + u'\'');
+}
+
+namespace {
+
+// Content and permissions (and with keepTimes, the times) of src into target,
+// replacing an existing target file's content.
+void copyFile(const QString &src, const QString &target, bool keepTimes)
+{
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileOperationError(in.errorString().toStdString());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileOperationError(out.errorString().toStdString());
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0)
+            throw FileOperationError(in.errorString().toStdString());
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            throw FileOperationError(out.errorString().toStdString());
+    }
+    if (!out.flush())
+        throw FileOperationError(out.errorString().toStdString());
+    out.close();
+    if (!QFile::setPermissions(target, QFileInfo(src).permissions()))
+        throw FileOperationError("cannot set permissions of " + target.toStdString());
+    if (keepTimes) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(src).constData(), &st) == 0) {
+            const struct timespec times[2] = {st.st_atim, st.st_mtim};
+            ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
+        }
+    }
+}
+
+}  // namespace
+
+bool StaticFileManager::move(const QString &src_path, const QString &dest_path, bool isCope)
+{
+    if (!QFileInfo(src_path).isFile()) {
+        consoleLine(QStringLiteral("源文件 ") + src_path + QStringLiteral(" 不存在。"));
+        return false;
+    }
+    const QString folder = folderPart(dest_path);
+    if (!folder.isEmpty() && !QFileInfo::exists(folder)) {
+        consoleLine(QStringLiteral("目标目录 ") + folder + QStringLiteral(" 不存在，正在创建。"));
+        if (!QDir().mkpath(folder))
+            throw FileOperationError("cannot create folder " + folder.toStdString());
+    }
+    const QFileInfo dest(dest_path);
+    const QString target = dest.isDir() ? dest_path + u'/' + QFileInfo(src_path).fileName() : dest_path;
+    if (isCope) {
+        copyFile(src_path, target, false);
+    } else {
+        if (dest.isDir() && QFileInfo(target).exists())
+            throw FileOperationError("destination path already exists: " + target.toStdString());
+        if (::rename(QFile::encodeName(src_path).constData(), QFile::encodeName(target).constData()) != 0) {
+            if (errno != EXDEV)
+                throw FileOperationError(std::strerror(errno));
+            copyFile(src_path, target, true);
+            if (::unlink(QFile::encodeName(src_path).constData()) != 0)
+                throw FileOperationError(std::strerror(errno));
+        }
+    }
+    consoleLine(QStringLiteral("文件已从 ") + src_path + QStringLiteral(" 移动到 ") + dest_path + QStringLiteral("。"));
+    return true;
+}
+
+void StaticFileManager::open_file(const QString &file_path)
+{
+    if (file_path.isEmpty())
+        return;
+    const QString path = QDir::cleanPath(file_path);
+    QString error;
+    if (!platform::showInFileManager(path, &error))
+        throw FileOperationError(error.toStdString());
+}
