@@ -1,0 +1,274 @@
+#include "FakeWebApi.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QColor>
+#include <QImage>
+
+#include <set>
+
+namespace fakeserver {
+namespace {
+
+std::string md5Hex(const std::string &text)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5).toHex().toStdString();
+}
+
+struct DemoModule {
+    const char *id;
+    const char *name;
+    const char *title;
+    const char *desc;
+    const char *size;
+    int vercode;
+    bool isupdate;
+    bool yugao;
+    bool ondown;
+    const char *sort;
+    std::vector<const char *> tags;
+};
+
+const std::vector<DemoModule> &demoModules()
+{
+    static const std::vector<DemoModule> list = {
+        {"101", "PaintPal", "画境 AI 绘画", "输入一句话，生成一幅画。", "4.2GB", 3, true, false, true, "image", {"绘画", "文生图"}},
+        {"102", "VoiceClone", "声临其境 声音克隆", "三十秒样本复刻你的声音。", "2.8GB", 5, false, false, true, "audio", {"语音", "克隆"}},
+        {"103", "FaceFix", "焕颜 老照片修复", "修复模糊、划痕与褪色。", "1.6GB", 2, true, false, true, "image", {"修复"}},
+        {"104", "StoryWriter", "妙笔 写作助手", "即将上线，敬请期待。", "6.0GB", 1, false, true, false, "text", {"写作", "大模型", "预告"}},
+    };
+    return list;
+}
+
+}  // namespace
+
+FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(server), options_(std::move(options))
+{
+    modules_ = Json::array();
+    for (const auto &m : demoModules()) {
+        Json r;
+        r["id"] = m.id;
+        r["name"] = m.name;
+        r["imgname"] = std::string(m.name) + "_cover.png";
+        r["descimgname"] = std::string(m.name) + "_desc.png";
+        r["downcount"] = std::to_string(1000 + std::stoi(m.id) * 37);
+        r["readcount"] = std::to_string(5000 + std::stoi(m.id) * 91);
+        r["tags"] = m.tags;
+        r["isfav"] = false;
+        r["iscpu"] = false;
+        r["torchnames"] = "torch-2.1";
+        r["sort"] = m.sort;
+        r["desc1"] = {{"title", "简介"}, {"body", m.desc}};
+        r["desc2"] = {{"show", true}, {"title", "使用说明"}, {"body", "下载后点击启动即可使用。"}};
+        r["desc3"] = {{"show", false}, {"title", ""}, {"body", ""}};
+        r["peizhi"] = {
+            {"OS", {{"show", true}, {"tips", "Windows 10 及以上"}, {"size", "10"}}},
+            {"GPU", {{"show", true}, {"tips", "显存 6GB 及以上"}, {"size", 6}}},
+            {"CUDA", {{"show", true}, {"tips", "CUDA 11.8 及以上"}, {"size", "11.8"}}},
+            {"NVCC", {{"show", false}, {"tips", ""}, {"size", 0}}},
+        };
+        r["btninfo"] = {
+            {"name", m.name}, {"title", m.title}, {"desc", m.desc}, {"size", m.size},
+            {"vercode", m.vercode}, {"isupdate", m.isupdate}, {"yugao", m.yugao},
+            {"ondown", m.ondown}, {"isdown", false},
+        };
+        modules_.push_back(std::move(r));
+    }
+
+    server_.route("POST", "/api/*", [this](const RecordedRequest &request) {
+        return handle(request.path.substr(5), request);
+    });
+    server_.route("GET", "/images/*", [this](const RecordedRequest &request) {
+        const std::string name = request.path.substr(8);
+        const auto names = pictureNames();
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            return Reply::text("no such picture", 404);
+        return Reply::bytes(pictureBytes(name), "image/png");
+    });
+}
+
+std::string FakeWebApi::baseUrl() const
+{
+    return server_.baseUrl() + "/api/";
+}
+
+std::string FakeWebApi::pictureUrl(const std::string &name) const
+{
+    return server_.baseUrl() + "/images/" + name;
+}
+
+std::string FakeWebApi::signFor(long long t) const
+{
+    return md5Hex(options_.signPrefix + std::to_string(t) + "_" + std::to_string(t - options_.signOffset)
+                  + options_.signSuffix);
+}
+
+bool FakeWebApi::signatureOk(const RecordedRequest &request) const
+{
+    const auto t = request.formValue("t");
+    const auto sign = request.formValue("sign");
+    if (!t || !sign || t->empty())
+        return false;
+    try {
+        size_t used = 0;
+        const long long value = std::stoll(*t, &used);
+        return used == t->size() && *sign == signFor(value);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+FakeWebApi::Json FakeWebApi::envelope(const Json &data, int code, const std::string &msg)
+{
+    Json e;
+    e["code"] = code;
+    e["msg"] = msg;
+    e["data"] = data;
+    return e;
+}
+
+void FakeWebApi::setData(const std::string &path, Json data)
+{
+    std::lock_guard lock(mutex_);
+    fixed_[path] = std::move(data);
+}
+
+FakeWebApi::Json FakeWebApi::data(const std::string &path) const
+{
+    std::lock_guard lock(mutex_);
+    auto it = fixed_.find(path);
+    return it == fixed_.end() ? Json() : it->second;
+}
+
+FakeWebApi::Json FakeWebApi::modules() const
+{
+    std::lock_guard lock(mutex_);
+    return modules_;
+}
+
+std::vector<std::string> FakeWebApi::pictureNames() const
+{
+    std::vector<std::string> names;
+    for (const auto &m : modules()) {
+        names.push_back(m["imgname"].get<std::string>());
+        names.push_back(m["descimgname"].get<std::string>());
+    }
+    return names;
+}
+
+std::string FakeWebApi::pictureBytes(const std::string &name)
+{
+    const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Md5);
+    const QColor a{int(uchar(hash[0])), int(uchar(hash[1])), int(uchar(hash[2]))};
+    const QColor b{int(uchar(hash[3])), int(uchar(hash[4])), int(uchar(hash[5]))};
+    QImage image(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const double f = double(x + y) / double(image.width() + image.height());
+            image.setPixelColor(x, y, QColor(int(a.red() * (1 - f) + b.red() * f), int(a.green() * (1 - f) + b.green() * f),
+                                             int(a.blue() * (1 - f) + b.blue() * f)));
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toStdString();
+}
+
+FakeWebApi::Json FakeWebApi::listFor(const std::string &sort) const
+{
+    Json list = Json::array();
+    Json pictures = Json::array();
+    for (const auto &m : modules()) {
+        if (sort != "all" && !sort.empty() && m["sort"] != sort)
+            continue;
+        list.push_back(m);
+        pictures.push_back({{"imgname", m["imgname"]}, {"imgurl", pictureUrl(m["imgname"].get<std::string>())}});
+    }
+    return {{"list", list}, {"downimages", pictures}};
+}
+
+void FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
+{
+    std::lock_guard lock(mutex_);
+    for (auto &m : modules_)
+        if (m["id"] == moduleId)
+            m["isfav"] = add;
+}
+
+Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request)
+{
+    if (!signatureOk(request))
+        return Reply::json(envelope(nullptr, 1003, "签名错误").dump());
+    const Json fixed = data(path);
+    if (!fixed.is_null())
+        return Reply::json(envelope(fixed).dump());
+
+    if (path == "get/getdata") {
+        Json d;
+        d["userInfo"] = {{"token", "demo-session-token"}, {"nickname", "体验用户"}, {"email", ""},
+                         {"avatar", server_.baseUrl() + "/images/avatar.png"}};
+        d["appInfo"] = {{"appname", "柯拉AI"}, {"theme", "LIGHT"}, {"color", "#8959f4"}, {"color_red", "#ec3a4e"},
+                        {"website", server_.baseUrl() + "/"}, {"moduleicon", false}};
+        d["aboutInfo"] = {{"terms", server_.baseUrl() + "/pages/terms"}, {"privacy", server_.baseUrl() + "/pages/privacy"},
+                          {"contact", "客服微信：kora-demo"}};
+        d["homeMessage"] = {{"show", false}, {"title", ""}, {"message", ""}, {"page", ""}, {"quit", false}};
+        d["appUpdate"] = {{"alert", false}, {"show", false}, {"red", false}};
+        d["pageListInfo"] = Json::array({
+            {{"sort", "all"}, {"title", "全部"}},
+            {{"sort", "image"}, {"title", "图像"}},
+            {{"sort", "audio"}, {"title", "音频"}},
+            {{"sort", "text"}, {"title", "文本"}},
+        });
+        return Reply::json(envelope(d).dump());
+    }
+    if (path == "get/getlist")
+        return Reply::json(envelope(listFor(request.formValue("sort").value_or("all"))).dump());
+    if (path == "get/getdetail") {
+        const std::string name = request.formValue("name").value_or("");
+        Json detail = Json::array();
+        for (const auto &m : modules())
+            if (m["name"] == name)
+                detail.push_back(m);
+        if (detail.empty())
+            return Reply::json(envelope(nullptr, 1003, "模块不存在").dump());
+        return Reply::json(envelope({{"detail", detail}}).dump());
+    }
+    if (path == "get/getmymodule") {
+        Json favs = Json::array();
+        for (const auto &m : modules())
+            if (m["isfav"] == true)
+                favs.push_back(m);
+        return Reply::json(envelope({{"myFav", favs}}).dump());
+    }
+    if (path == "get/getmydowns") {
+        // names arrive quoted once more by the client: "a_b" joined, then quoted.
+        std::string names = request.formValue("names").value_or("");
+        const auto decoded = parseForm("n=" + names);
+        names = decoded.empty() ? std::string() : decoded.front().second;
+        std::set<std::string> wanted;
+        size_t start = 0;
+        while (start <= names.size()) {
+            size_t end = names.find('_', start);
+            if (end == std::string::npos)
+                end = names.size();
+            wanted.insert(names.substr(start, end - start));
+            start = end + 1;
+        }
+        Json downs = Json::array();
+        for (const auto &m : modules())
+            if (wanted.count(m["btninfo"]["name"].get<std::string>()))
+                downs.push_back(m);
+        return Reply::json(envelope({{"myDown", downs}}).dump());
+    }
+    if (path == "set/addfav") {
+        toggleFavourite(request.formValue("moduleId").value_or(""), request.formValue("types").value_or("") == "add");
+        return Reply::json(envelope(Json::object()).dump());
+    }
+    if (path == "set/addEmail" || path == "set/addFeedback" || path == "set/addErrorLog" || path == "upErrorLog")
+        return Reply::json(envelope(Json::object()).dump());
+    return Reply::json(envelope(nullptr, 1003, "未知接口").dump(), 200);
+}
+
+}  // namespace fakeserver

@@ -1,0 +1,74 @@
+#pragma once
+// The vendor's web API as the fake services play it: every call is a signed
+// form POST below "/api/", answered with the envelope {code, msg, data}; a
+// small demo catalogue with pictures served below "/images/".
+//
+//   FakeServer server;
+//   FakeWebApi api(server, {.signPrefix = ..., .signOffset = ..., .signSuffix = ...});
+//   server.start();
+//   // client base URL: api.baseUrl()  (".../api/")
+//
+// A test changes an answer with setData(path, data) or replaces a path's
+// handler with server.route("POST", "/api/<path>", ...), or scripts faults
+// with server.script(...). A call whose signature does not check out gets
+// code 1003 and the text "签名错误".
+#include "FakeServer.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <mutex>
+#include <string>
+
+namespace fakeserver {
+
+struct WebApiOptions {
+    std::string signPrefix;
+    long long signOffset = 0;
+    std::string signSuffix;
+};
+
+class FakeWebApi {
+public:
+    using Json = nlohmann::ordered_json;
+
+    FakeWebApi(FakeServer &server, WebApiOptions options);
+
+    // The client's API base URL: the server's address and "/api/".
+    std::string baseUrl() const;
+    // Address of a demo picture.
+    std::string pictureUrl(const std::string &name) const;
+
+    // The signature the server expects for t.
+    std::string signFor(long long t) const;
+    // Whether a recorded call carries a t and a matching sign.
+    bool signatureOk(const RecordedRequest &request) const;
+
+    // The answer envelope of a successful call.
+    static Json envelope(const Json &data, int code = 1001, const std::string &msg = "ok");
+
+    // Replaces the data answered on path ("get/getdata", ...).
+    void setData(const std::string &path, Json data);
+    Json data(const std::string &path) const;
+
+    // The demo catalogue: module records in list order.
+    Json modules() const;
+    // PNG bytes of a demo picture (a coloured tile that depends on the name).
+    static std::string pictureBytes(const std::string &name);
+
+    // Names of the pictures the demo serves.
+    std::vector<std::string> pictureNames() const;
+
+private:
+    Reply handle(const std::string &path, const RecordedRequest &request);
+    Json listFor(const std::string &sort) const;
+    void toggleFavourite(const std::string &moduleId, bool add);
+
+    FakeServer &server_;
+    WebApiOptions options_;
+    mutable std::mutex mutex_;
+    std::map<std::string, Json> fixed_;   // answers replaced by a test
+    Json modules_;
+};
+
+}  // namespace fakeserver

@@ -1,0 +1,79 @@
+// Serves the fake vendor services on 127.0.0.1 for local runs:
+//   kora-fakeserver [--port N] [--https FOLDER]
+// With --https a fresh test CA and server certificate go into FOLDER; point
+// KORA_CA_BUNDLE at FOLDER/ca.pem. The signature constants are read from
+// KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX.
+#include "FakeServer.h"
+#include "FakeWebApi.h"
+#include "TestPki.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+fakeserver::FakeServer *running = nullptr;
+
+void onSignal(int)
+{
+    if (running)
+        running->stop();
+}
+
+std::string env(const char *name)
+{
+    const char *v = std::getenv(name);
+    return v ? v : "";
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int port = 8765;
+    std::string pkiFolder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--port" && i + 1 < argc) {
+            port = std::atoi(argv[++i]);
+        } else if (arg == "--https" && i + 1 < argc) {
+            pkiFolder = argv[++i];
+        } else {
+            std::cerr << "usage: kora-fakeserver [--port N] [--https FOLDER]\n";
+            return 2;
+        }
+    }
+    fakeserver::WebApiOptions options;
+    options.signPrefix = env("KORA_SIGN_PREFIX");
+    options.signSuffix = env("KORA_SIGN_SUFFIX");
+    options.signOffset = std::atoll(env("KORA_SIGN_OFFSET").c_str());
+    if (options.signPrefix.empty() || options.signSuffix.empty() || env("KORA_SIGN_OFFSET").empty()) {
+        std::cerr << "set KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX first\n";
+        return 2;
+    }
+    try {
+        fakeserver::FakeServer::Options serverOptions;
+        if (!pkiFolder.empty()) {
+            serverOptions.https = true;
+            serverOptions.pki = fakeserver::makeTestPki(pkiFolder);
+        }
+        fakeserver::FakeServer server(serverOptions);
+        fakeserver::FakeWebApi api(server, options);
+        server.start(port);
+        running = &server;
+        std::signal(SIGINT, onSignal);
+        std::signal(SIGTERM, onSignal);
+        std::cout << "web API: " << api.baseUrl() << "\n";
+        if (serverOptions.https)
+            std::cout << "CA bundle: " << serverOptions.pki.caFile << "\n";
+        std::cout.flush();
+        server.wait();
+        running = nullptr;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
