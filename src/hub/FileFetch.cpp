@@ -1,0 +1,159 @@
+#include "hub/FileFetch.h"
+
+#include "hub/DownloadSettings.h"
+#include "hub/HubConstants.h"
+#include "hub/HubErrors.h"
+#include "hub/HubLog.h"
+#include "hub/JobProgress.h"
+#include "hub/ParallelDownload.h"
+#include "hub/RepoPaths.h"
+#include "hub/SingleStream.h"
+#include "kit/core/PyJson.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace hub {
+namespace {
+
+// Beside a partial download lies a note of the revision and size it belongs
+// to, so a later call never continues a partial of another version.
+QString partialNotePath(const QString &tempPath)
+{
+    return tempPath + QStringLiteral(".partial-of");
+}
+
+nlohmann::ordered_json partialNote(const Entry &entry, qint64 size)
+{
+    const std::string revision = entry.contains("Revision") && entry["Revision"].is_string()
+                                     ? entry["Revision"].get<std::string>()
+                                     : std::string();
+    return {{"Revision", revision}, {"Size", size}};
+}
+
+void removePartials(const QString &tempPath)
+{
+    QFile::remove(tempPath);
+    const QFileInfo info(tempPath);
+    const QString prefix = info.fileName() + u'_';
+    const QDir folder = info.absoluteDir();
+    for (const QString &name : folder.entryList({prefix + u'*'}, QDir::Files)) {
+        const QStringList offsets = name.mid(prefix.size()).split(u'_');
+        bool a = false, b = false;
+        if (offsets.size() == 2 && (offsets[0].toLongLong(&a), a) && (offsets[1].toLongLong(&b), b))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+// Discards partial data of another revision or size, then notes this one.
+void preparePartial(const QString &tempPath, const Entry &entry, qint64 size)
+{
+    const QString notePath = partialNotePath(tempPath);
+    const nlohmann::ordered_json wanted = partialNote(entry, size);
+    bool same = false;
+    QFile note(notePath);
+    if (note.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = note.readAll();
+        const auto seen = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        same = !seen.is_discarded() && seen == wanted;
+        note.close();
+    }
+    if (same)
+        return;
+    removePartials(tempPath);
+    if (!QDir().mkpath(QFileInfo(tempPath).absolutePath()))
+        throw FileSystemError(QStringLiteral("cannot create folder for %1").arg(tempPath));
+    QSaveFile out(notePath);
+    const std::string text = kora::pyJsonDump(wanted);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
+        !out.commit())
+        throw FileSystemError(QStringLiteral("cannot write %1").arg(notePath));
+}
+
+}  // namespace
+
+QString entryPath(const Entry &entry)
+{
+    if (!entry.is_object() || !entry.contains("Path") || !entry["Path"].is_string())
+        throw InvalidParameter(QStringLiteral("listing entry without a path"));
+    const QString path = QString::fromStdString(entry["Path"].get<std::string>());
+    requireSafeRepoPath(path, QStringLiteral("file path"));
+    if (ModelFileSystemCache::isReservedName(path.section(u'/', 0, 0)))
+        throw InvalidParameter(QStringLiteral("file path not allowed: %1").arg(path));
+    return path;
+}
+
+qint64 entrySize(const Entry &entry)
+{
+    if (!entry.is_object() || !entry.contains("Size"))
+        throw InvalidParameter(QStringLiteral("listing entry without a size"));
+    const auto &size = entry["Size"];
+    if (size.is_number_unsigned())
+        return qint64(size.get<quint64>());
+    if (size.is_number_integer() && size.get<qint64>() >= 0)
+        return size.get<qint64>();
+    throw InvalidParameter(QStringLiteral("listing entry with a bad size: %1")
+                               .arg(QString::fromStdString(size.dump())));
+}
+
+QString sha256OfFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray block(65536, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
+            throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        if (n == 0)
+            break;
+        hash.addData(QByteArrayView(block.constData(), n));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+void file_integrity_validation(const QString &file, const QString &expected)
+{
+    const QString actual = sha256OfFile(file);
+    if (actual == expected)
+        return;
+    QFile::remove(file);
+    const QString message = QStringLiteral("File %1 integrity check failed, expected sha256 signature is %2, actual is "
+                                           "%3, the download may be incomplete, please try again.")
+                                .arg(file, expected, actual);
+    qCCritical(hubLog).noquote() << message;
+    throw FileIntegrityError(message);
+}
+
+QString download_file(const QString &url, const Entry &file_meta, const QString &temporary_cache_dir,
+                      ModelFileSystemCache &cache, const Headers &headers, const CookieJar &cookies,
+                      const QString &job_name)
+{
+    file_unit::set_kora_job_name(job_name);
+    const QString path = entryPath(file_meta);
+    const qint64 size = entrySize(file_meta);
+    const QString tempPath = joinUnderRoot(temporary_cache_dir, path);
+    preparePartial(tempPath, file_meta, size);
+
+    const TransferOutcome outcome = useParallelRoad(size, downloadSettings())
+                                        ? parallel_download(url, temporary_cache_dir, path, cookies, headers, size)
+                                        : http_get_model_file(url, temporary_cache_dir, path, size, cookies, headers);
+    if (outcome == TransferOutcome::Stopped)
+        return {};
+
+    if (file_meta.contains(FILE_HASH)) {
+        const auto &digest = file_meta[FILE_HASH];
+        file_integrity_validation(tempPath, digest.is_string() ? QString::fromStdString(digest.get<std::string>())
+                                                               : QString());
+    }
+    const QString stored = cache.put_file(file_meta, tempPath);
+    QFile::remove(partialNotePath(tempPath));
+    return stored;
+}
+
+}  // namespace hub

@@ -1,0 +1,93 @@
+#include "hub/FileListDownload.h"
+
+#include "hub/FileFetch.h"
+#include "hub/HubConstants.h"
+#include "hub/HubErrors.h"
+#include "hub/HubLog.h"
+#include "hub/JobProgress.h"
+#include "hub/RepoPaths.h"
+
+namespace hub {
+namespace {
+
+bool isFolder(const Entry &entry)
+{
+    if (!entry.is_object() || !entry.contains("Type"))
+        throw HubError(QStringLiteral("listing entry without a type"));
+    return entry["Type"].is_string() && entry["Type"].get<std::string>() == "tree";
+}
+
+QString describe(const Entry &entry)
+{
+    if (entry.is_object() && entry.contains("Path") && entry["Path"].is_string())
+        return QString::fromStdString(entry["Path"].get<std::string>());
+    return QString::fromStdString(entry.dump());
+}
+
+}  // namespace
+
+FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSystemCache &cache,
+                                    const QString &temporary_cache_dir, const QString &repo_id, HubApi &api,
+                                    const QString &name, const QString &group_or_owner, const Headers &headers,
+                                    const QString &repo_type, const QString &revision, const CookieJar &cookies,
+                                    const FilePatternParams &patterns)
+{
+    const PreparedPatterns prepared(patterns);
+
+    qint64 allSize = 0;
+    qint64 fileCount = 0;
+    for (const Entry &entry : repo_files) {
+        if (isFolder(entry))
+            continue;
+        if (!entry.contains("Size"))
+            throw HubError(QStringLiteral("listing entry without a size: %1").arg(describe(entry)));
+        // A bad size is that file's failure (below), not the listing's.
+        if (entry["Size"].is_number_integer() && entry["Size"].get<qint64>() > 0)
+            allSize += entry["Size"].get<qint64>();
+        ++fileCount;
+    }
+    const JobProgress job(snapshot_unit::kora_job_name());
+    job.setTotal(allSize);
+    consoleLine(QStringLiteral("============total_size=========:%1 文件数量：%2").arg(allSize).arg(fileCount));
+
+    FileListResult result;
+    for (const Entry &entry : repo_files) {
+        if (job.stopRequested()) {
+            consoleLine(QStringLiteral("停止"));
+            result.stopped = true;
+            return result;
+        }
+        if (isFolder(entry))
+            continue;
+        try {
+            if (prepared.skips(entry))
+                continue;
+        } catch (const HubError &e) {
+            qCWarning(hubLog).noquote() << QStringLiteral("The file pattern is invalid : %1").arg(e.message());
+        }
+        try {
+            const QString path = entryPath(entry);
+            entrySize(entry);
+            if (cache.exists(entry)) {
+                const QString fileName = entry.contains("Name") && entry["Name"].is_string()
+                                             ? QString::fromStdString(entry["Name"].get<std::string>())
+                                             : path;
+                qCDebug(hubLog).noquote()
+                    << QStringLiteral("File %1 already in cache, skip downloading!").arg(fileName.section(u'/', -1));
+                continue;
+            }
+            const QString url = repo_type == REPO_TYPE_MODEL
+                                    ? get_file_download_url(repo_id, path, revision)
+                                    : api.get_dataset_file_url(path, name, group_or_owner, revision);
+            download_file(url, entry, temporary_cache_dir, cache, headers, cookies, job.name());
+        } catch (const std::exception &e) {
+            consoleLine(QStringLiteral("fffffffff什么错误::%1").arg(QString::fromUtf8(e.what())));
+            result.failed.append(describe(entry));
+        }
+    }
+    // A stop during the last file ends its transfer without a later test.
+    result.stopped = job.stopFlag();
+    return result;
+}
+
+}  // namespace hub

@@ -1,0 +1,196 @@
+#include "hub/FilePatterns.h"
+
+#include "hub/HubErrors.h"
+
+#include <QRegularExpression>
+
+namespace hub {
+namespace {
+
+QString textField(const Entry &entry, const char *key)
+{
+    if (!entry.is_object() || !entry.contains(key) || !entry[key].is_string())
+        throw HubError(QStringLiteral("entry has no text '%1'").arg(QLatin1String(key)));
+    return QString::fromStdString(entry[key].get<std::string>());
+}
+
+QString normcase(const QString &text)
+{
+    QString out = text.toLower();
+    out.replace(u'/', u'\\');
+    return out;
+}
+
+// One element of a pattern: a literal character, "?", "*" or a set.
+struct Token {
+    enum Kind { Literal, AnyOne, Star, Set } kind = Literal;
+    QChar ch;
+    bool negated = false;
+    QList<std::pair<QChar, QChar>> ranges;  // for Set
+
+    bool matches(QChar c) const
+    {
+        switch (kind) {
+        case Literal: return c == ch;
+        case AnyOne: return true;
+        case Star: return true;
+        case Set: {
+            bool in = false;
+            for (const auto &[lo, hi] : ranges)
+                in = in || (c >= lo && c <= hi);
+            return in != negated;
+        }
+        }
+        return false;
+    }
+};
+
+QList<Token> tokenize(const QString &pattern)
+{
+    QList<Token> tokens;
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern[i];
+        if (c == u'*') {
+            if (tokens.isEmpty() || tokens.last().kind != Token::Star)
+                tokens.append(Token{Token::Star, {}, false, {}});
+        } else if (c == u'?') {
+            tokens.append(Token{Token::AnyOne, {}, false, {}});
+        } else if (c == u'[') {
+            qsizetype j = i + 1;
+            if (j < n && pattern[j] == u'!')
+                ++j;
+            if (j < n && pattern[j] == u']')
+                ++j;
+            while (j < n && pattern[j] != u']')
+                ++j;
+            if (j >= n) {  // no closing bracket: an ordinary "["
+                tokens.append(Token{Token::Literal, c, false, {}});
+                continue;
+            }
+            Token set{Token::Set, {}, false, {}};
+            qsizetype k = i + 1;
+            if (pattern[k] == u'!') {
+                set.negated = true;
+                ++k;
+            }
+            const QString body = pattern.mid(k, j - k);
+            for (qsizetype m = 0; m < body.size(); ++m) {
+                if (m + 2 < body.size() && body[m + 1] == u'-') {
+                    if (body[m] <= body[m + 2])
+                        set.ranges.append({body[m], body[m + 2]});
+                    m += 2;
+                } else {
+                    set.ranges.append({body[m], body[m]});
+                }
+            }
+            tokens.append(set);
+            i = j;
+        } else {
+            tokens.append(Token{Token::Literal, c, false, {}});
+        }
+    }
+    return tokens;
+}
+
+bool anyWildcard(const QString &path, const PatternParam &patterns)
+{
+    for (const QString &p : *patterns)
+        if (wildcardMatch(path, p))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+PatternParam _normalize_patterns(const PatternParam &patterns)
+{
+    if (!patterns)
+        return std::nullopt;
+    QStringList out;
+    out.reserve(patterns->size());
+    for (const QString &p : *patterns)
+        out.append(p.endsWith(u'/') ? p + u'*' : p);
+    return out;
+}
+
+bool _is_valid_regex(const QString &pattern)
+{
+    return QRegularExpression(pattern).isValid();
+}
+
+PatternParam _get_valid_regex_pattern(const PatternParam &patterns)
+{
+    if (!patterns)
+        return std::nullopt;
+    QStringList out;
+    for (const QString &p : *patterns)
+        if (_is_valid_regex(p))
+            out.append(p);
+    return out;
+}
+
+bool wildcardMatch(const QString &path, const QString &pattern)
+{
+    const QString text = normcase(path);
+    const QList<Token> tokens = tokenize(normcase(pattern));
+    // Greedy match with back-tracking to the last star.
+    qsizetype t = 0, p = 0, starToken = -1, starText = 0;
+    while (t < text.size()) {
+        if (p < tokens.size() && tokens[p].kind == Token::Star) {
+            starToken = p++;
+            starText = t;
+        } else if (p < tokens.size() && tokens[p].matches(text[t])) {
+            ++p;
+            ++t;
+        } else if (starToken >= 0) {
+            p = starToken + 1;
+            t = ++starText;
+        } else {
+            return false;
+        }
+    }
+    while (p < tokens.size() && tokens[p].kind == Token::Star)
+        ++p;
+    return p == tokens.size();
+}
+
+PreparedPatterns::PreparedPatterns(const FilePatternParams &params)
+    : ignorePatterns_(_normalize_patterns(params.ignore_patterns)),
+      allowPatterns_(_normalize_patterns(params.allow_patterns)),
+      ignoreFilePattern_(_normalize_patterns(params.ignore_file_pattern)),
+      allowFilePattern_(_normalize_patterns(params.allow_file_pattern))
+{
+    // The download worker passes an absent ignore pattern through as an
+    // empty text; an empty ignore text therefore ignores nothing.
+    for (PatternParam *list : {&ignorePatterns_, &ignoreFilePattern_})
+        if (*list)
+            (*list)->removeAll(QString());
+    ignoreRegexPattern_ = _get_valid_regex_pattern(ignoreFilePattern_);
+    if (ignoreRegexPattern_)
+        for (const QString &expression : *ignoreRegexPattern_)
+            ignoreRegexes_.append(QRegularExpression(expression));
+}
+
+bool PreparedPatterns::skips(const Entry &entry) const
+{
+    if (ignorePatterns_ && !ignorePatterns_->isEmpty() && anyWildcard(textField(entry, "Path"), ignorePatterns_))
+        return true;
+    if (ignoreFilePattern_ && !ignoreFilePattern_->isEmpty() &&
+        anyWildcard(textField(entry, "Path"), ignoreFilePattern_))
+        return true;
+    if (ignoreRegexPattern_ && !ignoreRegexPattern_->isEmpty()) {
+        const QString name = textField(entry, "Name");
+        for (const QRegularExpression &expression : ignoreRegexes_)
+            if (expression.match(name).hasMatch())
+                return true;
+    }
+    if (allowPatterns_ && !allowPatterns_->isEmpty() && !anyWildcard(textField(entry, "Path"), allowPatterns_))
+        return true;
+    if (allowFilePattern_ && !allowFilePattern_->isEmpty() &&
+        !anyWildcard(textField(entry, "Path"), allowFilePattern_))
+        return true;
+    return false;
+}
+
+}  // namespace hub

@@ -1,0 +1,20 @@
+#include "hub/HubLog.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace hub {
+
+Q_LOGGING_CATEGORY(hubLog, "kora.hub")
+
+void consoleLine(const QString &text)
+{
+    static std::mutex lock;
+    const QByteArray bytes = text.toUtf8();
+    std::lock_guard guard(lock);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+}  // namespace hub

@@ -1,0 +1,14 @@
+#pragma once
+// The hub client's logger (warnings, debug lines, errors) and the engine's
+// plain console lines.
+#include <QLoggingCategory>
+#include <QString>
+
+namespace hub {
+
+Q_DECLARE_LOGGING_CATEGORY(hubLog)
+
+// One plain line on standard output, flushed at once.
+void consoleLine(const QString &text);
+
+}  // namespace hub

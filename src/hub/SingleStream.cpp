@@ -1,0 +1,150 @@
+#include "hub/SingleStream.h"
+
+#include "hub/ConsoleProgress.h"
+#include "hub/HubConstants.h"
+#include "hub/HubErrors.h"
+#include "hub/HubLog.h"
+#include "hub/JobProgress.h"
+#include "hub/RepoPaths.h"
+#include "hub/RetryPolicy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace hub {
+namespace {
+
+// One attempt; throws TransferError (or a file/job failure) when it fails.
+TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, const QString &path,
+                        const QString &file_name, qint64 file_size, Headers &headers, const JobProgress &job)
+{
+    ConsoleProgress bar(QStringLiteral("99-Downloading [%1]").arg(file_name), file_size > 0 ? file_size : 1);
+    if (file_size == 0) {
+        QFile empty(path);
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw FileSystemError(QStringLiteral("cannot create %1: %2").arg(path, empty.errorString()));
+        bar.update(1);
+        return TransferOutcome::Completed;
+    }
+
+    qint64 have = QFileInfo(path).isFile() ? QFileInfo(path).size() : 0;
+    if (have > file_size) {
+        // Longer than the listing says: not this file, start again.
+        qCWarning(hubLog) << "discarding over-long partial file" << path;
+        QFile::remove(path);
+        have = 0;
+    }
+    bar.update(have);
+    if (have == file_size)
+        return TransferOutcome::Completed;
+
+    job.requireRecord();
+    setHeader(headers, "Range", QStringLiteral("bytes=%1-%2").arg(have).arg(file_size - 1).toLatin1());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
+
+    QString failure;
+    bool stopped = false;
+    bool tooLong = false;
+    qint64 written = have;
+    kora::http::Request request;
+    request.url = url;
+    request.headers = headers;
+    request.followRedirects = true;
+    request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    request.onHead = [&](const kora::http::Response &head) {
+        if (head.status >= 400 && head.status <= 599) {
+            failure = QStringLiteral("HTTP status %1").arg(head.status);
+            return false;
+        }
+        if (head.status == 206) {
+            if (contentRangeStart(head) != written) {
+                failure = QStringLiteral("answer starts at another byte than asked for");
+                return false;
+            }
+        } else if (written > 0) {
+            // The whole file came instead of the rest: take it from the start.
+            if (!file.resize(0)) {
+                failure = QStringLiteral("cannot empty %1").arg(path);
+                return false;
+            }
+            file.seek(0);
+            written = 0;
+        }
+        return true;
+    };
+    request.onData = [&](QByteArrayView chunk) {
+        if (chunk.isEmpty())
+            return true;
+        if (job.hasJob()) {
+            job.addReceived(chunk.size());
+            if (job.stopFlag()) {
+                stopped = true;
+                return false;
+            }
+        }
+        if (written + chunk.size() > file_size) {
+            tooLong = true;
+            failure = QStringLiteral("answer longer than the listed size %1").arg(file_size);
+            return false;
+        }
+        bar.update(chunk.size());
+        if (file.write(chunk.data(), chunk.size()) != chunk.size()) {
+            failure = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        written += chunk.size();
+        return true;
+    };
+
+    const kora::http::Response response = client.send(request);
+    file.close();
+    if (stopped)
+        return TransferOutcome::Stopped;
+    if (tooLong)
+        QFile::remove(path);
+    if (!failure.isEmpty())
+        throw TransferError(failure);
+    if (!response.completed())
+        throw TransferError(failureText(response));
+    if (response.status >= 400 && response.status <= 599)
+        throw TransferError(failureText(response));
+    const qint64 onDisk = QFileInfo(path).size();
+    if (onDisk != file_size)
+        throw TransferError(QStringLiteral("body ended after %1 of %2 bytes").arg(onDisk).arg(file_size));
+    return TransferOutcome::Completed;
+}
+
+}  // namespace
+
+TransferOutcome http_get_model_file(const QString &url, const QString &local_dir, const QString &file_name,
+                                    qint64 file_size, const CookieJar &cookies, const Headers &headers)
+{
+    Headers requestHeaders = headers;
+    setHeader(requestHeaders, "X-Request-ID", newRequestId());
+    const QString path = joinUnderRoot(local_dir, file_name);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        throw FileSystemError(QStringLiteral("cannot create folder for %1").arg(path));
+    qCDebug(hubLog).noquote() << QStringLiteral("66-downloading %1 to %2").arg(url, path);
+    RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
+    const JobProgress job(file_unit::kora_job_name());
+    auto client = makeClient(cookies);
+
+    for (;;) {
+        try {
+            const TransferOutcome outcome = attempt(*client, url, path, file_name, file_size, requestHeaders, job);
+            qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(url, local_dir);
+            return outcome;
+        } catch (const RetryError &) {
+            throw;
+        } catch (const HubError &e) {
+            retry.increment(QStringLiteral("GET"), url, e.message());
+            retry.sleep();
+        }
+    }
+}
+
+}  // namespace hub
