@@ -201,6 +201,9 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
     }
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("infoBar"));
+    // The bar paints its own face; a background from an ancestor's sheet must
+    // not show through as boxes behind the glyph and the texts.
+    setStyleSheet(QStringLiteral("QWidget { background: transparent; border: none; }"));
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
     titleLabel->setFont(getFont(14, QFont::DemiBold));
