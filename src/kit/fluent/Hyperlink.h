@@ -1,0 +1,71 @@
+#pragma once
+// Link-styled buttons in the accent colour. A click opens the address only
+// when one is set; `clicked` is emitted either way.
+#include "kit/fluent/Button.h"
+
+#include <QPushButton>
+#include <QUrl>
+
+namespace fluent {
+
+// Bare link text, underlined while hovered.
+class HyperlinkLabel : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl url READ url WRITE setUrl)
+    Q_PROPERTY(bool underlineVisible READ isUnderlineVisible WRITE setUnderlineVisible)
+
+public:
+    explicit HyperlinkLabel(QWidget *parent = nullptr);
+    explicit HyperlinkLabel(const QString &text, QWidget *parent = nullptr);
+    HyperlinkLabel(const QUrl &url, const QString &text, QWidget *parent = nullptr);
+
+    QUrl url() const { return m_url; }
+    void setUrl(const QUrl &url) { m_url = url; }
+    void setUrl(const QString &url) { m_url = QUrl(url); }
+    bool isUnderlineVisible() const { return m_underline; }
+    void setUnderlineVisible(bool visible);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void openUrl();
+
+    QUrl m_url;
+    bool m_underline = false;
+};
+
+// A text button with no face until hovered, accent text and an optional icon.
+class HyperlinkButton : public PushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QUrl url READ url WRITE setUrl)
+
+public:
+    explicit HyperlinkButton(QWidget *parent = nullptr);
+    explicit HyperlinkButton(const QString &text, QWidget *parent = nullptr, const IconValue &icon = {});
+    HyperlinkButton(const QUrl &url, const QString &text, QWidget *parent = nullptr, const IconValue &icon = {});
+
+    QUrl url() const { return m_url; }
+    void setUrl(const QUrl &url) { m_url = url; }
+    void setUrl(const QString &url) { m_url = QUrl(url); }
+
+protected:
+    QColor faceFill(paint::Face face) const override;
+    QColor faceBorder(paint::Face face) const override;
+    QColor faceBottomBorder(paint::Face face) const override;
+    QColor faceText(paint::Face face) const override;
+
+private:
+    void openUrl();
+
+    QUrl m_url;
+};
+
+}  // namespace fluent
