@@ -120,6 +120,20 @@ TEST_F(HttpClientTest, TransferFailuresAreTold)
     auto r = client.send(slow);
     EXPECT_EQ(r.error, Error::Timeout) << r.errorText.toStdString();
 
+    // A POST whose answer does not come: the idle time-out counts from the
+    // last byte sent, whatever the average speed says.
+    server.script("POST", "/slow", {Reply::text("late").after(4000ms)});
+    Request idle;
+    idle.method = Method::Post;
+    idle.url = qs(server.url("/slow"));
+    idle.setForm({{"a", QString(2000, u'x')}});
+    idle.lowSpeedTime = 0s;
+    idle.idleTimeout = 1000ms;
+    const auto idleStart = std::chrono::steady_clock::now();
+    r = client.send(idle);
+    EXPECT_EQ(r.error, Error::Timeout) << r.errorText.toStdString();
+    EXPECT_LT(std::chrono::steady_clock::now() - idleStart, 3500ms);
+
     r = client.get(qs(server.url("/drop")));
     EXPECT_EQ(r.error, Error::Transfer) << r.errorText.toStdString();
 

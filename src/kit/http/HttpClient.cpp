@@ -58,6 +58,10 @@ struct Transfer {
     bool headDelivered = false;
     bool abortedByCallback = false;
     bool tooLarge = false;
+    bool idleTimedOut = false;
+    curl_off_t lastDown = 0;
+    curl_off_t lastUp = 0;
+    std::chrono::steady_clock::time_point lastMove = std::chrono::steady_clock::now();
 };
 
 void startNewHeaderBlock(Transfer &t, QByteArrayView statusLine)
@@ -126,10 +130,23 @@ size_t onWrite(char *data, size_t size, size_t count, void *user)
     return n;
 }
 
-int onProgress(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow)
 {
     auto &t = *static_cast<Transfer *>(user);
-    return (t.request->cancel && t.request->cancel->isCancelled()) ? 1 : 0;
+    if (t.request->cancel && t.request->cancel->isCancelled())
+        return 1;
+    if (t.request->idleTimeout.count() > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (dlnow != t.lastDown || ulnow != t.lastUp) {
+            t.lastDown = dlnow;
+            t.lastUp = ulnow;
+            t.lastMove = now;
+        } else if (now - t.lastMove > t.request->idleTimeout) {
+            t.idleTimedOut = true;
+            return 1;
+        }
+    }
+    return 0;
 }
 
 bool isHttpUrl(const QString &url)
@@ -357,6 +374,9 @@ Response HttpClient::send(const Request &request)
     } else if (transfer.abortedByCallback) {
         response.error = Error::Aborted;
         response.errorText = QStringLiteral("aborted by the receiver");
+    } else if (transfer.idleTimedOut) {
+        response.error = Error::Timeout;
+        response.errorText = QStringLiteral("no data for %1 ms").arg(request.idleTimeout.count());
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = Error::Cancelled;
         response.errorText = QStringLiteral("cancelled");

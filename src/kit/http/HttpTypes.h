@@ -67,6 +67,9 @@ struct Request {
     // for lowSpeedTime; that is the "wait for data" time-out. Whole seconds, 0 = off.
     std::chrono::seconds lowSpeedTime{60};
     long lowSpeedLimit = 1;
+    // The transfer fails when no byte moves in either direction for this
+    // long (checked about once a second); 0 = off.
+    std::chrono::milliseconds idleTimeout{0};
     // Bound on the whole exchange; 0 = none.
     std::chrono::milliseconds totalTimeout{0};
 
