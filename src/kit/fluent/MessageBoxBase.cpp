@@ -1,0 +1,184 @@
+#include "kit/fluent/MessageBoxBase.h"
+
+#include "kit/fluent/Button.h"
+#include "kit/fluent/DialogMask.h"
+#include "kit/fluent/Theme.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace fluent {
+
+namespace {
+
+// The centre panel: a rounded card in the theme's colours.
+class MessageBoxPanel : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(isDarkTheme() ? QColor(58, 58, 58) : QColor(0, 0, 0, 20));
+        p.setBrush(themed(QColor(249, 249, 249), QColor(43, 43, 43)));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+};
+
+// The button row, a shade apart from the content, rounded at the bottom.
+class MessageBoxButtonGroup : public QFrame
+{
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect()).adjusted(1, 0, -1, -1);
+        QPainterPath path;
+        path.addRoundedRect(r, 7, 7);
+        QPainterPath top;
+        top.addRect(QRectF(r.left(), r.top(), r.width(), 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(themed(QColor(243, 243, 243), QColor(32, 32, 32)));
+        p.drawPath(path.united(top));
+        p.setPen(isDarkTheme() ? QColor(29, 29, 29) : QColor(229, 229, 229));
+        p.drawLine(QPointF(r.left(), 0.5), QPointF(r.right(), 0.5));
+    }
+};
+
+}  // namespace
+
+MessageBoxBase::MessageBoxBase(QWidget *parent)
+    : QDialog(parent), windowMask(new QWidget(this)), widget(new MessageBoxPanel(this)),
+      vBoxLayout(new QVBoxLayout(widget)), viewLayout(new QVBoxLayout), buttonGroup(new MessageBoxButtonGroup(widget)),
+      buttonLayout(new QHBoxLayout(buttonGroup)), yesButton(new PrimaryPushButton(QStringLiteral("确定"), buttonGroup)),
+      cancelButton(new PushButton(QStringLiteral("取消"), buttonGroup)), m_hBoxLayout(new QHBoxLayout(this))
+{
+    if (parent) {
+        // A child drawn inside the parent's window, covering all of it.
+        setWindowFlags(Qt::FramelessWindowHint);
+        setGeometry(0, 0, parent->width(), parent->height());
+    } else {
+        // No window to cover: a window of its own over the screen.
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            setGeometry(screen->availableGeometry());
+    }
+    setAttribute(Qt::WA_TranslucentBackground);
+    windowMask->resize(size());
+    setMaskColor(QColor(0, 0, 0, 76));
+
+    widget->setObjectName(QStringLiteral("centerWidget"));
+    // The panel paints its own face; an ancestor's background rule must not
+    // put boxes behind its texts.
+    widget->setStyleSheet(QStringLiteral("#centerWidget, #buttonGroup, QLabel { background: transparent; }"));
+    buttonGroup->setObjectName(QStringLiteral("buttonGroup"));
+    yesButton->setObjectName(QStringLiteral("yesButton"));
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+
+    auto *shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setBlurRadius(60);
+    shadow->setOffset(0, 10);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    widget->setGraphicsEffect(shadow);
+
+    m_hBoxLayout->addWidget(widget, 1, Qt::AlignCenter);
+    vBoxLayout->setSpacing(0);
+    vBoxLayout->setContentsMargins(0, 0, 0, 0);
+    vBoxLayout->addLayout(viewLayout, 1);
+    vBoxLayout->addWidget(buttonGroup, 0, Qt::AlignBottom);
+    viewLayout->setSpacing(12);
+    viewLayout->setContentsMargins(24, 24, 24, 24);
+
+    buttonGroup->setFixedHeight(81);
+    buttonLayout->setSpacing(12);
+    buttonLayout->setContentsMargins(24, 24, 24, 24);
+    buttonLayout->addWidget(yesButton, 1, Qt::AlignVCenter);
+    buttonLayout->addWidget(cancelButton, 1, Qt::AlignVCenter);
+    yesButton->setMinimumWidth(130);
+    cancelButton->setMinimumWidth(130);
+    yesButton->setFocus();
+
+    connect(yesButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(themeNotifier(), &ThemeNotifier::themeChanged, this, [this] { update(); });
+    watchWindow(true);
+}
+
+void MessageBoxBase::setMaskColor(const QColor &color)
+{
+    m_maskColor = color;
+    windowMask->setStyleSheet(maskStyleSheet(color));
+}
+
+void MessageBoxBase::showEvent(QShowEvent *event)
+{
+    if (QWidget *w = coveredWindow()) {
+        watchWindow(true);
+        resize(w->size());
+    }
+    fadeWidget(this, 0, 1, 200, QEasingCurve::InSine);
+    QDialog::showEvent(event);
+}
+
+void MessageBoxBase::done(int code)
+{
+    fadeWidget(this, 1, 0, 100, QEasingCurve::Linear, [this, code] {
+        // A hidden dialog must not keep taking the window's keys.
+        watchWindow(false);
+        QDialog::done(code);
+    });
+}
+
+void MessageBoxBase::resizeEvent(QResizeEvent *event)
+{
+    windowMask->resize(size());
+    QDialog::resizeEvent(event);
+}
+
+bool MessageBoxBase::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != coveredWindow())
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
+        && isVisible()) {
+        reject();
+        return true;
+    }
+    if (event->type() == QEvent::Resize)
+        resize(static_cast<QResizeEvent *>(event)->size());
+    return QDialog::eventFilter(watched, event);
+}
+
+QWidget *MessageBoxBase::coveredWindow() const
+{
+    QWidget *w = window();
+    return w == this ? nullptr : w;
+}
+
+void MessageBoxBase::watchWindow(bool on)
+{
+    QWidget *w = coveredWindow();
+    if (!w)
+        return;
+    if (on)
+        w->installEventFilter(this);
+    else
+        w->removeEventFilter(this);
+}
+
+}  // namespace fluent

@@ -1,0 +1,141 @@
+#include "kit/fluent/MessageBox.h"
+#include "kit/fluent/Theme.h"
+#include "WidgetTestSupport.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using fluent::MessageBox;
+
+namespace {
+
+class CountingWindow : public QWidget
+{
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+struct MessageBoxTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        window.resize(900, 640);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void pressEscapeOnWindow()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+
+    CountingWindow window;
+};
+
+enum class Ending { Yes, Cancel, EscapeInDialog, EscapeOnWindow, Close };
+
+}  // namespace
+
+TEST_F(MessageBoxTest, OnlyTheYesButtonAccepts)
+{
+    const struct
+    {
+        Ending ending;
+        int result;
+    } cases[] = {
+        {Ending::Yes, QDialog::Accepted},
+        {Ending::Cancel, QDialog::Rejected},
+        {Ending::EscapeInDialog, QDialog::Rejected},
+        {Ending::EscapeOnWindow, QDialog::Rejected},
+        {Ending::Close, QDialog::Rejected},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.ending));
+        MessageBox box(QStringLiteral("提示"), QStringLiteral("确定要退出吗？"), &window);
+        box.yesButton->setText(QStringLiteral("退出"));
+        widgettest::soon([&] {
+            switch (c.ending) {
+            case Ending::Yes: box.yesButton->click(); break;
+            case Ending::Cancel: box.cancelButton->click(); break;
+            case Ending::EscapeInDialog: QTest::keyClick(&box, Qt::Key_Escape); break;
+            case Ending::EscapeOnWindow: pressEscapeOnWindow(); break;
+            case Ending::Close: box.close(); break;
+            }
+        });
+        EXPECT_EQ(box.exec(), c.result);
+        EXPECT_FALSE(box.isVisible());
+    }
+    // None of the ended boxes keeps watching the window.
+    pressEscapeOnWindow();
+    EXPECT_EQ(window.escapes, 1);
+}
+
+TEST_F(MessageBoxTest, AClickOnTheMaskLeavesItOpen)
+{
+    MessageBox box(QStringLiteral("提示"), QStringLiteral("内容"), &window);
+    bool stillOpen = false;
+    widgettest::soon([&] {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(box.windowMask, Qt::LeftButton, {}, QPoint(20, 20));
+        QTimer::singleShot(250, &box, [&] {
+            stillOpen = box.isVisible() && box.graphicsEffect() == nullptr;
+            box.cancelButton->click();
+        });
+    });
+    EXPECT_EQ(box.exec(), QDialog::Rejected);
+    EXPECT_TRUE(stillOpen);
+}
+
+// What the dialog shells do: no button row, a fixed panel, a darker mask.
+TEST_F(MessageBoxTest, ShellPanelKeepsItsSizeWhileTheMaskFollowsTheWindow)
+{
+    fluent::MessageBoxBase shell(&window);
+    EXPECT_EQ(shell.windowMask->styleSheet(), QStringLiteral("background: rgba(0, 0, 0, 76)"));
+    auto *content = new QLabel(QStringLiteral("表单"), &shell);
+    shell.buttonGroup->hide();
+    shell.vBoxLayout->setContentsMargins(0, 0, 0, 0);
+    shell.viewLayout->addWidget(content);
+    shell.viewLayout->setContentsMargins(0, 0, 0, 0);
+    shell.setMaskColor(QColor(0, 0, 0, 155));
+    shell.widget->setFixedSize(400, 242);
+    EXPECT_EQ(shell.windowMask->styleSheet(), QStringLiteral("background: rgba(0, 0, 0, 155)"));
+
+    shell.show();
+    window.resize(1100, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(shell.geometry(), QRect(0, 0, 1100, 700));
+    EXPECT_EQ(shell.windowMask->size(), QSize(1100, 700));
+    EXPECT_EQ(shell.widget->size(), QSize(400, 242));
+    EXPECT_EQ(shell.widget->geometry().center(), QRect(0, 0, 1100, 700).center());
+    EXPECT_EQ(content->size(), QSize(400, 242));
+    EXPECT_FALSE(shell.buttonGroup->isVisible());
+    shell.reject();
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.isVisible(), 1000);
+    EXPECT_EQ(shell.result(), QDialog::Rejected);
+}
+
+TEST_F(MessageBoxTest, PicturesInBothThemes)
+{
+    for (auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
+        fluent::setTheme(theme);
+        window.setStyleSheet(theme == fluent::Theme::DARK ? "background: #202020" : "background: #f3f3f3");
+        MessageBox box(QStringLiteral("提示"), QStringLiteral("还有未完成的下载任务，退出则中断下载。确定要退出吗？"), &window);
+        box.show();
+        QTRY_COMPARE_WITH_TIMEOUT(box.graphicsEffect(), static_cast<QGraphicsEffect *>(nullptr), 1000);
+        widgettest::savePicture(&window, theme == fluent::Theme::DARK ? "messagebox_dark" : "messagebox_light");
+        box.hide();
+    }
+    window.setStyleSheet(QString());
+    fluent::setTheme(fluent::Theme::LIGHT);
+}
