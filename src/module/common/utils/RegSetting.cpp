@@ -5,6 +5,32 @@
 #include <QFileInfo>
 #include <QSettings>
 
+namespace {
+
+// A number or truth value comes back as the text the settings file holds,
+// whether this process wrote it a moment ago or another program did.
+QVariant asStored(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toString();
+    default:
+        return value;
+    }
+}
+
+}  // namespace
+
 toolRegSetting::toolRegSetting(QObject *parent, const QString &application)
     : QObject(parent), application_(application)
 {
@@ -50,7 +76,7 @@ QVariant toolRegSetting::getValue(const QString &key, const QVariant &defaultVal
 {
     QSettings &s = settings();
     s.sync();  // picks up what another program wrote meanwhile
-    return s.value(key, defaultValue);
+    return s.contains(key) ? asStored(s.value(key)) : defaultValue;
 }
 
 void toolRegSetting::removeValue(const QString &key)
@@ -71,7 +97,7 @@ QVariantMap toolRegSetting::get_all_settings() const
     s.sync();
     QVariantMap all;
     for (const QString &key : s.allKeys())
-        all.insert(key, s.value(key));
+        all.insert(key, asStored(s.value(key)));
     return all;
 }
 
