@@ -1,0 +1,50 @@
+#include "platform/Volumes.h"
+
+#include <QDir>
+#include <QStorageInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OneVolume final : public platform::VolumeProvider {
+public:
+    QStringList roots() const override { return {QStringLiteral("/fake")}; }
+    std::optional<qint64> freeBytes(const QString &) const override { return 42; }
+    std::optional<qint64> totalBytes(const QString &) const override { return std::nullopt; }
+};
+
+}  // namespace
+
+TEST(Volumes, SystemVolumeComesFirstAndCanBeMeasured)
+{
+    const platform::VolumeProvider &real = platform::volumes();
+    const QStringList roots = real.roots();
+    ASSERT_FALSE(roots.isEmpty());
+    EXPECT_EQ(roots.front(), platform::systemVolumeRoot());
+    EXPECT_EQ(platform::systemVolumeRoot(), QStorageInfo::root().rootPath());
+    EXPECT_EQ(QStringList(roots).removeDuplicates(), 0);
+    const std::optional<qint64> free = real.freeBytes(roots.front());
+    const std::optional<qint64> total = real.totalBytes(roots.front());
+    ASSERT_TRUE(free.has_value());
+    ASSERT_TRUE(total.has_value());
+    EXPECT_LE(*free, *total);
+    EXPECT_EQ(platform::volumeRootOf(QDir::tempPath()), QStorageInfo(QDir::tempPath()).rootPath());
+}
+
+TEST(Volumes, AFakeListReplacesTheRealOneUntilRemoved)
+{
+    OneVolume fake;
+    platform::setVolumeProvider(&fake);
+    EXPECT_EQ(platform::volumes().roots(), QStringList{QStringLiteral("/fake")});
+    EXPECT_EQ(platform::volumes().freeBytes(QStringLiteral("/fake")), 42);
+    EXPECT_FALSE(platform::volumes().totalBytes(QStringLiteral("/fake")).has_value());
+    platform::setVolumeProvider(nullptr);
+    EXPECT_EQ(platform::volumes().roots().front(), platform::systemVolumeRoot());
+}
+
+TEST(Volumes, AVolumeThatIsGoneCantBeMeasured)
+{
+    const platform::VolumeProvider &real = platform::volumes();
+    EXPECT_FALSE(real.freeBytes(QStringLiteral("/no/such/mount/point")).has_value());
+}
