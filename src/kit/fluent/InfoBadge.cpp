@@ -113,16 +113,20 @@ QSize InfoBadge::sizeHint() const
 
 QPoint InfoBadge::placement(const QRect &g, const QSize &size, InfoBadgePosition position)
 {
-    const int w = size.width(), h = size.height();
+    // exact edges and middles of the target, so the badge's centre sits on them
+    const qreal w = size.width(), h = size.height();
+    const qreal left = g.x(), right = g.x() + g.width(), top = g.y(), bottom = g.y() + g.height();
+    const qreal middle = g.y() + g.height() / 2.0;
+    QPointF centre;
     switch (position) {
-    case InfoBadgePosition::TOP_RIGHT: return QPoint(g.right() + 1 - w / 2, g.top() - h / 2);
-    case InfoBadgePosition::BOTTOM_RIGHT: return QPoint(g.right() + 1 - w / 2, g.bottom() + 1 - h / 2);
-    case InfoBadgePosition::RIGHT: return QPoint(g.right() + 1 - w / 2, g.center().y() - h / 2);
-    case InfoBadgePosition::TOP_LEFT: return QPoint(g.left() - w / 2, g.top() - h / 2);
-    case InfoBadgePosition::BOTTOM_LEFT: return QPoint(g.left() - w / 2, g.bottom() + 1 - h / 2);
-    case InfoBadgePosition::LEFT: return QPoint(g.left() - w / 2, g.center().y() - h / 2);
+    case InfoBadgePosition::TOP_RIGHT: centre = QPointF(right, top); break;
+    case InfoBadgePosition::BOTTOM_RIGHT: centre = QPointF(right, bottom); break;
+    case InfoBadgePosition::RIGHT: centre = QPointF(right, middle); break;
+    case InfoBadgePosition::TOP_LEFT: centre = QPointF(left, top); break;
+    case InfoBadgePosition::BOTTOM_LEFT: centre = QPointF(left, bottom); break;
+    case InfoBadgePosition::LEFT: centre = QPointF(left, middle); break;
     }
-    return g.topLeft();
+    return QPoint(qRound(centre.x() - w / 2), qRound(centre.y() - h / 2));
 }
 
 void InfoBadge::place()
