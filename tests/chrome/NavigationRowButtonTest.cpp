@@ -1,8 +1,10 @@
 #include "ChromeTestSupport.h"
+#include "support/TestEnvironment.h"
 
 #include "kit/fluent/Theme.h"
 #include "kit/navigation/NavigationBarPushButton.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPixmap>
 #include <QTest>
@@ -110,8 +112,15 @@ TEST_F(RowButton, StatesTable)
         {true, false, false, false, -1, 42, 16, 0.4},
         {false, false, true, false, 9, 9, -1, 0.4},
     };
+    // Every state is also drawn onto the window colour into one picture per
+    // theme, for people to look at.
+    const int columns = int(std::size(cases));
     for (const bool dark : {false, true}) {
         fluent::setTheme(dark ? fluent::Theme::DARK : fluent::Theme::LIGHT);
+        QImage sheet(columns * 170 + 10, 2 * 68 + 10, QImage::Format_ARGB32_Premultiplied);
+        sheet.fill(dark ? QColor(32, 32, 32) : QColor(243, 243, 243));
+        QPainter sheetPainter(&sheet);
+        int column = 0;
         for (const Case &c : cases) {
             SCOPED_TRACE(::testing::Message() << (dark ? "dark" : "light") << " selected=" << c.selected
                                               << " pressed=" << c.pressed << " enter=" << c.enter
@@ -122,6 +131,10 @@ TEST_F(RowButton, StatesTable)
             button.isEnter = c.enter;
             button.setEnabled(c.enabled);
             const QImage image = renderPremultiplied(&button);
+            sheetPainter.drawImage(10 + column * 170, 10, image);
+            button.setShowRedCount(column % 2 ? 7 : 0);
+            sheetPainter.drawImage(10 + column * 170, 78, renderPremultiplied(&button));
+            ++column;
 
             const QColor bg = image.pixelColor(150, 5);
             if (!dark && c.bgAlphaLight < 0) {
@@ -156,6 +169,11 @@ TEST_F(RowButton, StatesTable)
             EXPECT_NEAR(qRed(icon), 255 * c.opacity + backgroundRed * (1 - c.opacity), 3);
             EXPECT_NEAR(qGreen(icon), qGreen(image.pixel(150, 5)) * (1 - c.opacity), 3);
         }
+        sheetPainter.end();
+        const QString file = QDir(testenv::outputFolder(QStringLiteral("chrome")))
+                                 .filePath(dark ? QStringLiteral("navigation_rows_dark.png")
+                                                : QStringLiteral("navigation_rows_light.png"));
+        EXPECT_TRUE(sheet.save(file));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "kit/navigation/NavigationBar.h"
 
 #include "kit/fluent/RouteKeyError.h"
-#include "kit/fluent/ScrollArea.h"
 #include "kit/fluent/StyleSheet.h"
 
 #include <QVariant>

@@ -5,6 +5,7 @@
 // selection has moved.
 #include "kit/fluent/NavigationWidget.h"
 #include "kit/fluent/Router.h"
+#include "kit/fluent/ScrollArea.h"
 #include "kit/navigation/NavigationBarPushButton.h"
 
 #include <QList>
@@ -14,10 +15,6 @@
 #include <QWidget>
 
 #include <functional>
-
-namespace fluent {
-class SingleDirectionScrollArea;
-}
 
 class NavigationBar : public QWidget
 {
