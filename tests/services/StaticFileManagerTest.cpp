@@ -1,5 +1,6 @@
 #include "module/tools/StaticFileManager.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -210,6 +212,32 @@ TEST_F(FileOps, MoveAndCopy)
     // A move into a folder that already holds that name fails to the caller.
     EXPECT_THROW(StaticFileManager::move(at(QStringLiteral("a.txt")), at(QStringLiteral("new/dir"))), FileOperationError);
     EXPECT_EQ(readFile(at(QStringLiteral("a.txt"))), "new");
+}
+
+TEST_F(FileOps, MoveToAnotherVolumeKeepsContentModeAndTimes)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/kora-move-XXXXXX"));
+    struct stat here {}, there {};
+    if (!other.isValid() || ::stat(QFile::encodeName(tmp.path()).constData(), &here) != 0
+        || ::stat(QFile::encodeName(other.path()).constData(), &there) != 0 || here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second volume to move to";
+
+    const QString src = at(QStringLiteral("far.bin"));
+    writeFile(src, QByteArray(200000, 'x'));
+    QFile::setPermissions(src, QFile::ReadOwner | QFile::ExeOwner);
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    {
+        QFile f(src);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    const QString dest = other.filePath(QStringLiteral("far.bin"));
+    EXPECT_TRUE(StaticFileManager::move(src, dest));
+    EXPECT_FALSE(exists(src));
+    EXPECT_EQ(readFile(dest), QByteArray(200000, 'x'));
+    EXPECT_EQ(QFileInfo(dest).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_EQ(QFileInfo(dest).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
 }
 
 namespace {

@@ -306,14 +306,15 @@ void copyFile(const QString &src, const QString &target, bool keepTimes)
     if (!out.flush())
         throw FileOperationError(out.errorString().toStdString());
     out.close();
-    if (!QFile::setPermissions(target, QFileInfo(src).permissions()))
-        throw FileOperationError("cannot set permissions of " + target.toStdString());
+    // The mode bits themselves: Qt's permission flags would fold in the
+    // current user's rights.
+    struct stat st {};
+    const QByteArray nativeTarget = QFile::encodeName(target);
+    if (::stat(QFile::encodeName(src).constData(), &st) != 0 || ::chmod(nativeTarget.constData(), st.st_mode & 07777) != 0)
+        throw FileOperationError("cannot copy the permissions to " + target.toStdString());
     if (keepTimes) {
-        struct stat st {};
-        if (::stat(QFile::encodeName(src).constData(), &st) == 0) {
-            const struct timespec times[2] = {st.st_atim, st.st_mtim};
-            ::utimensat(AT_FDCWD, QFile::encodeName(target).constData(), times, 0);
-        }
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, nativeTarget.constData(), times, 0);
     }
 }
 
