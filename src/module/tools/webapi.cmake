@@ -7,6 +7,14 @@ add_library(kora_webapi STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DeviceInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpAjax.h
   ${CMAKE_CURRENT_LIST_DIR}/HttpAjax.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.h
+  ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DownloadImagesThread.h
+  ${CMAKE_CURRENT_LIST_DIR}/DownloadImagesThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemChecker.h
+  ${CMAKE_CURRENT_LIST_DIR}/SystemChecker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.h
+  ${CMAKE_CURRENT_LIST_DIR}/ErrorLog.cpp
 )
 target_include_directories(kora_webapi PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(kora_webapi
