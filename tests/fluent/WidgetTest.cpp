@@ -76,6 +76,18 @@ TEST_F(WidgetTest, PrimaryButtonFillSurvivesSelectorLessSheet)
 
     button->setEnabled(false);
     EXPECT_NE(render(button).pixelColor(40, 16).rgb(), themeColor().rgb());
+
+    // a theme-following icon on an accent face is drawn like the text, not in black
+    setTheme(Theme::LIGHT);
+    auto *withIcon = new PrimaryPushButton(QString(), &page, FluentIcon::PLAY);
+    auto *checkedPill = new PillPushButton(QString(), &page, FluentIcon::HEART);
+    checkedPill->setChecked(true);
+    for (PushButton *b : {static_cast<PushButton *>(withIcon), static_cast<PushButton *>(checkedPill)}) {
+        b->resize(40, 32);
+        const QImage icon = render(b);
+        EXPECT_GT(countColor(icon, QColor(255, 255, 255), 30), 10) << b->metaObject()->className();
+        EXPECT_EQ(countColor(icon, QColor(0, 0, 0), 60), 0) << b->metaObject()->className();
+    }
 }
 
 TEST_F(WidgetTest, ButtonsAreAtLeast32HighAndShowIcons)

@@ -42,7 +42,10 @@ PushButton::PushButton(const IconValue &icon, const QString &text, QWidget *pare
 
 void PushButton::setIcon(const IconValue &icon)
 {
-    QPushButton::setIcon(icon.toQIcon());
+    const QIcon qicon = icon.toQIcon();
+    m_iconValue = icon;
+    m_iconKey = qicon.cacheKey();
+    QPushButton::setIcon(qicon);
     updateGeometry();
     update();
 }
@@ -102,7 +105,13 @@ void PushButton::drawContent(QPainter *painter, const QRectF &rect, const QColor
     if (hasIcon) {
         const QRectF iconRect(x, rect.top() + (rect.height() - is.height()) / 2, is.width(), is.height());
         const QIcon::State state = isChecked() ? QIcon::On : QIcon::Off;
-        icon().paint(painter, iconRect.toRect(), Qt::AlignCenter, iconMode(currentFace()), state);
+        const FluentIconBase *fluentIcon = m_iconValue.fluentIcon();
+        if (fluentIcon && hasAccentFace() && icon().cacheKey() == m_iconKey) {
+            // on the accent the theme's icon colour would not read; use the text's
+            fluentIcon->render(painter, iconRect, Theme::AUTO, {{"fill", textColor.name(QColor::HexRgb)}});
+        } else {
+            icon().paint(painter, iconRect.toRect(), Qt::AlignCenter, iconMode(currentFace()), state);
+        }
         x += is.width() + (hasText ? kIconSpacing : 0);
     }
     if (hasText) {

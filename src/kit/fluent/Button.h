@@ -33,10 +33,17 @@ protected:
     virtual QColor faceBottomBorder(paint::Face face) const;
     virtual QColor faceText(paint::Face face) const;
     virtual qreal faceRadius(const QRectF &rect) const;
+    // Whether the face is accent-filled now; a theme-following Fluent icon
+    // is then drawn in the text colour.
+    virtual bool hasAccentFace() const { return false; }
     paint::Face currentFace() const;
 
     // Icon and text, centred together.
     void drawContent(QPainter *painter, const QRectF &rect, const QColor &textColor);
+
+private:
+    IconValue m_iconValue;
+    qint64 m_iconKey = 0;
 };
 
 // Filled with the accent colour, white text.
@@ -51,6 +58,7 @@ protected:
     QColor faceBorder(paint::Face face) const override;
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
+    bool hasAccentFace() const override { return true; }
 };
 
 // A pill-shaped toggle button, checkable by default. When disabled it shows
@@ -70,6 +78,7 @@ protected:
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
     qreal faceRadius(const QRectF &rect) const override;
+    bool hasAccentFace() const override { return isChecked(); }
 };
 
 // A text button with no face until hovered; accent-filled while checked.
@@ -85,6 +94,7 @@ protected:
     QColor faceBorder(paint::Face face) const override;
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
+    bool hasAccentFace() const override { return isChecked(); }
 };
 
 // Icon-only button with the standard face.
