@@ -54,9 +54,8 @@ void ConsoleProgress::print(bool final)
     sincePrint_.restart();
     const int percent = total_ > 0 ? int(value_ * 100 / total_) : 0;
     const QByteArray line = QStringLiteral("%1: %2% %3/%4%5")
-                                .arg(caption_)
-                                .arg(percent, 3)
-                                .arg(scaledSize(value_), scaledSize(total_), final ? QStringLiteral("\n") : QStringLiteral("\r"))
+                                .arg(caption_, QStringLiteral("%1").arg(percent, 3), scaledSize(value_),
+                                     scaledSize(total_), final ? QStringLiteral("\n") : QStringLiteral("\r"))
                                 .toUtf8();
     std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     std::fflush(stderr);

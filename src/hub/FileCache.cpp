@@ -10,7 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <filesystem>
 
 namespace hub {
 namespace {
@@ -32,13 +33,22 @@ std::optional<nlohmann::ordered_json> readJsonFile(const QString &path)
     return value;
 }
 
+// Written beside and renamed into place: a reader sees the old or the new
+// record, never half of one. No sync to disk per file: a snapshot of many
+// small files would spend most of its time waiting for the disk.
 void writeJsonFile(const QString &path, const nlohmann::ordered_json &value)
 {
-    QSaveFile file(path);
+    const QString temp = path + QStringLiteral(".new");
+    QFile file(temp);
     const std::string text = kora::pyJsonDump(value);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit())
-        throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
+        throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(temp, file.errorString()));
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(temp).toStdString(), QFile::encodeName(path).toStdString(), error);
+    if (error)
+        throw FileSystemError(QStringLiteral("cannot replace %1: %2").arg(path, QString::fromStdString(error.message())));
 }
 
 QString textField(const Entry &entry, const char *key)
@@ -69,7 +79,8 @@ ModelFileSystemCache::ModelFileSystemCache(const QString &cacheDir, const QStrin
 
 bool ModelFileSystemCache::isReservedName(const QString &firstSegment)
 {
-    return firstSegment == kIndexName || firstSegment == kVersionName || firstSegment == TEMPORARY_FOLDER_NAME;
+    return firstSegment.startsWith(kIndexName) || firstSegment.startsWith(kVersionName) ||
+           firstSegment == TEMPORARY_FOLDER_NAME;
 }
 
 void ModelFileSystemCache::load()

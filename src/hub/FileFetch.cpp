@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace hub {
 namespace {
@@ -66,10 +65,10 @@ void preparePartial(const QString &tempPath, const Entry &entry, qint64 size)
     removePartials(tempPath);
     if (!QDir().mkpath(QFileInfo(tempPath).absolutePath()))
         throw FileSystemError(QStringLiteral("cannot create folder for %1").arg(tempPath));
-    QSaveFile out(notePath);
+    QFile out(notePath);
     const std::string text = kora::pyJsonDump(wanted);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !out.commit())
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        out.write(text.data(), qint64(text.size())) != qint64(text.size()))
         throw FileSystemError(QStringLiteral("cannot write %1").arg(notePath));
 }
 

@@ -42,7 +42,7 @@ nlohmann::ordered_json HubApi::readAnswer(const kora::http::Response &response, 
     if (answer.is_object() && answer.contains("Message") && answer["Message"].is_string())
         message = QString::fromStdString(answer["Message"].get<std::string>());
     if (response.status >= 400)
-        throw HubRequestError(QStringLiteral("%1 failed with HTTP status %2: %3").arg(what).arg(response.status).arg(message),
+        throw HubRequestError(QStringLiteral("%1 failed with HTTP status %2: %3").arg(what, QString::number(response.status), message),
                               response.status);
     if (!answer.is_object())
         throw HubRequestError(QStringLiteral("%1: the hub's answer is not JSON").arg(what), response.status);
@@ -123,9 +123,8 @@ nlohmann::ordered_json HubApi::list_repo_tree(const QString &dataset_name, const
     const QString url = repoBase(endpoint_, QStringLiteral("datasets"), namespace_, dataset_name) +
                         QStringLiteral("/repo/tree?Revision=%1&Root=%2&Recursive=%3&PageNumber=%4&PageSize=%5")
                             .arg(quotePlus(revision), quotePlus(root_path),
-                                 recursive ? QStringLiteral("true") : QStringLiteral("false"))
-                            .arg(page_number)
-                            .arg(page_size);
+                                 recursive ? QStringLiteral("true") : QStringLiteral("false"),
+                                 QString::number(page_number), QString::number(page_size));
     auto answer = getJson(url, cookies);
     filesOf(answer);  // a page without a file list is refused here
     return answer;

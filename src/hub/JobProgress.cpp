@@ -78,10 +78,8 @@ QString downListText()
     for (const auto &[name, record] : DownProgress.downList.entries()) {
         if (record->downstatus == DownRecord::Downloading)
             parts << QStringLiteral("'%1': {'all_size': %2, 'down_size': %3, 'stop': %4, 'downstatus': 1}")
-                         .arg(name)
-                         .arg(record->all_size.load())
-                         .arg(record->down_size.load())
-                         .arg(record->stop.load());
+                         .arg(name, QString::number(record->all_size.load()),
+                              QString::number(record->down_size.load()), QString::number(record->stop.load()));
         else
             parts << QStringLiteral("'%1': {'name': '%2', 'downstatus': 0}").arg(name, record->name);
     }

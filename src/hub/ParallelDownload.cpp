@@ -162,7 +162,7 @@ QList<PartRange> cutParts(qint64 fileSize, qint64 partSize)
 
 QString partFileName(const QString &targetPath, qint64 first, qint64 last)
 {
-    return QStringLiteral("%1_%2_%3").arg(targetPath).arg(first).arg(last);
+    return QStringLiteral("%1_%2_%3").arg(targetPath, QString::number(first), QString::number(last));
 }
 
 TransferOutcome download_part_with_retry(const PartDescriptor &part)

@@ -92,8 +92,8 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
         QFile::remove(tempPath);
         const QString message = QStringLiteral("File %1 download incomplete, content_length: %2 but the                     "
                                                "file downloaded length: %3, please download again")
-                                    .arg(file_name, announced ? QString::number(*announced) : QStringLiteral("None"))
-                                    .arg(onDisk);
+                                    .arg(file_name, announced ? QString::number(*announced) : QStringLiteral("None"),
+                                         QString::number(onDisk));
         qCCritical(hubLog).noquote() << message;
         throw FileDownloadError(message);
     }

@@ -117,7 +117,7 @@ QString _repo_file_download(const QString &repo_id, const QString &file_path, co
         url = api.get_dataset_file_url(file_path, name, owner, revision);
         const JobProgress job(file_unit::kora_job_name());
         job.setTotal(size);
-        consoleLine(QStringLiteral("打印单文件总大小：DownProgress::%1 file_to_download_meta:%2").arg(downListText()).arg(size));
+        consoleLine(QStringLiteral("打印单文件总大小：DownProgress::%1 file_to_download_meta:%2").arg(downListText(), QString::number(size)));
     }
     return download_file(url, *found, temporaryFolder, cache, headers, cookies, file_unit::kora_job_name());
 }
