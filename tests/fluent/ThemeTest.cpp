@@ -64,7 +64,8 @@ TEST_F(ThemeTest, FontRampAndFamilies)
     EXPECT_EQ(font.families(), QStringList({"Segoe UI", "Microsoft YaHei", "PingFang SC"}));
     // the Windows families resolve to an installed CJK face
     EXPECT_TRUE(QFontInfo(font).family().contains("CJK")) << QFontInfo(font).family().toStdString();
-    EXPECT_TRUE(QFontInfo(QFont("微软雅黑")).family().contains("CJK"));
+    for (const char *family : {"微软雅黑", "Microsoft yahei", "Microsoft YaHei UI"})
+        EXPECT_TRUE(QFontInfo(QFont(QString::fromUtf8(family))).family().contains("CJK")) << family;
 
     struct Case
     {
@@ -156,7 +157,7 @@ TEST_F(ThemeTest, LabelColourSurvivesLateStyleSheetOnAncestor)
 
 TEST_F(ThemeTest, FixedColourIconKeepsItsColourWhilePlainFollowsTheme)
 {
-    const QIcon fixed = FluentIcon(FluentIcon::HEART).icon(Theme::AUTO, QColor("#ec3a4e"));
+    const QIcon fixed = FluentIcon(FluentIcon::HEART).icon(QColor("#ec3a4e"));
     const QIcon plain = FluentIcon(FluentIcon::HEART).icon();
     // made once, painted in both themes
     for (Theme t : {Theme::LIGHT, Theme::DARK, Theme::LIGHT}) {

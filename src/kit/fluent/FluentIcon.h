@@ -38,6 +38,8 @@ public:
     // at paint time (or keeps `theme` when that is not AUTO); with a valid
     // colour it keeps that colour in every theme.
     QIcon icon(Theme theme = Theme::AUTO, const QColor &color = QColor()) const;
+    // Shorthand for a fixed colour: icon(QColor("#666666")).
+    QIcon icon(const QColor &color) const { return icon(Theme::AUTO, color); }
     QIcon qicon() const { return icon(); }
 
     // Draws the icon into rect; `attributes` override the theme's.

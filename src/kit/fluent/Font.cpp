@@ -23,8 +23,9 @@ void installFontSubstitutes()
     if (done)
         return;
     done = true;
-    static const QStringList missing{"Segoe UI", "Microsoft YaHei", "微软雅黑", "PingFang SC",
-                                     "Microsoft YaHei UI", "SimHei", "SimSun", "宋体"};
+    // spellings as the program writes them (lookups are by exact name)
+    static const QStringList missing{"Segoe UI", "Microsoft YaHei", "Microsoft yahei", "微软雅黑", "PingFang SC",
+                                     "Microsoft YaHei UI"};
     static const QStringList installed{"Noto Sans CJK SC", "Noto Sans SC", "Source Han Sans SC",
                                        "WenQuanYi Micro Hei", "DejaVu Sans"};
     for (const QString &family : missing)
