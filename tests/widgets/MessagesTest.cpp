@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -163,6 +164,21 @@ TEST_F(MessagesTest, ToastKindFollowsTheIconTextAndClosesItselfUnlessAskedNotTo)
     other.resize(300, 200);
     Messages.showToast(QStringLiteral("在别处"), QString(), QStringLiteral("success"), &other);
     EXPECT_EQ(other.findChildren<fluent::InfoBar *>().size(), 1);
+}
+
+TEST_F(MessagesTest, ToastWithoutAMainWindowGoesToTheTopOfTheScreen)
+{
+    KoraGlobals.app_self = nullptr;
+    Messages.showToast(QStringLiteral("无窗口"));
+    fluent::InfoBar *bar = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<fluent::InfoBar *>(w))
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(bar->geometry().center().x(), screen.center().x(), 1);
+    EXPECT_EQ(bar->y(), screen.top() + 24);
+    delete bar;
 }
 
 TEST_F(MessagesTest, OpenUrlPassesOnlyWebAndMailAddresses)
