@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -74,4 +75,26 @@ TEST(Frameless, ResizeFromAnEdgeKeepsTheMinimumSize)
     EXPECT_EQ(window.width(), 200);
     EXPECT_EQ(window.geometry().right(), start.left() + 350 - 1);
     fluent::releaseMouseLeftButton(window.winId());
+}
+
+TEST(Frameless, EdgeResizerShowsTheCursorAndResizesFromTheEdge)
+{
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setGeometry(100, 100, 300, 200);
+    new fluent::WindowEdgeResizer(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QWindow *handle = window.windowHandle();
+
+    QTest::mouseMove(handle, QPoint(298, 100));
+    EXPECT_EQ(window.cursor().shape(), Qt::SizeHorCursor);
+    QTest::mouseMove(handle, QPoint(150, 100));
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(298, 100));
+    QTest::mouseMove(handle, QPoint(338, 100));
+    EXPECT_EQ(window.size(), QSize(340, 200));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(338, 100));
+    QTest::mouseMove(handle, QPoint(200, 100));
+    EXPECT_EQ(window.size(), QSize(340, 200));  // the release ended the resize
 }
