@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -341,7 +342,7 @@ void HttpAjax::get_Thread_ajax(const QString &path, AjaxParams params)
         std::lock_guard lock(registry.mutex);
         entry = registry.tokens.insert(registry.tokens.end(), token);
     }
-    std::thread([core = core_, link = link_, path, params = std::move(params), token, entry]() mutable {
+    auto body = [core = core_, link = link_, path, params = std::move(params), token, entry]() mutable {
         QString text = QStringLiteral("null");
         try {
             if (const auto answer = core->post(path, params, token))
@@ -360,7 +361,18 @@ void HttpAjax::get_Thread_ajax(const QString &path, AjaxParams params)
             registry.tokens.erase(entry);
         }
         registry.done.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread(std::move(body)).detach();
+    } catch (const std::system_error &e) {
+        // No thread to run on: the request ends without an answer, still answered once.
+        kora::consoleLine(QStringLiteral("post except失败:") + QString::fromUtf8(e.what()));
+        {
+            std::lock_guard lock(registry.mutex);
+            registry.tokens.erase(entry);
+        }
+        QMetaObject::invokeMethod(this, [this, path] { emit ajax_done(path, QStringLiteral("null")); }, Qt::QueuedConnection);
+    }
 }
 
 void HttpAjax::upErrorLog(const QString &error)
