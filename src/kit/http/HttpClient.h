@@ -2,9 +2,9 @@
 // The one way this program speaks HTTP. A thin RAII wrapper around a libcurl
 // easy handle that makes every request follow the same rules:
 //
-//   * server certificates are always verified, against the system store or,
-//     when the setting CaBundle names a PEM file, against that file; nothing
-//     here or anywhere else turns the check off;
+//   * server certificates are always verified, against the system store and,
+//     when the setting CaBundle names a PEM file, the authorities in that
+//     file as well; nothing here or anywhere else turns the check off;
 //   * no proxy for any host, whatever the environment says;
 //   * only http and https, also after a redirect;
 //   * a POST never follows a redirect (the token it carries goes nowhere
@@ -88,7 +88,7 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// The trust store in use: the CaBundle setting's file, or empty for the system store.
+// The extra trust store in use: the CaBundle setting's file, or empty.
 QString caBundlePath();
 
 }  // namespace kora::http
