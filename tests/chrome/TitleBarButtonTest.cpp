@@ -196,6 +196,13 @@ TEST(SvgTitleBarButton, MissingIconPaintsBackgroundOnlyAndStillClicks)
     QSignalSpy clicked(&button, &QAbstractButton::clicked);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
+
+    // Replacing a good icon by an unreadable one leaves no icon behind.
+    CloseButton close;
+    ASSERT_EQ(close.svgDocument().elementsByTagName(QStringLiteral("path")).length(), 2);
+    close.setIcon(QStringLiteral("/nonexistent/close.svg"));
+    EXPECT_EQ(close.svgDocument().elementsByTagName(QStringLiteral("path")).length(), 0);
+    EXPECT_EQ(chrometest::strongestPixel(render(&close), close.rect()).alpha(), 0);
 }
 
 TEST(MinimizeButton, DrawsOneDevicePixelLine)
