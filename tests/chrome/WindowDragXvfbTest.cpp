@@ -81,7 +81,9 @@ TEST(WindowDrag, DraggingTheTitleBarMovesTheWindow)
         settle(60);
     }
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    settle(300);
+    // A loaded machine may take a while to deliver the last moves.
+    QTest::qWaitFor([&] { return window.pos() - start == QPoint(120, 60); }, 5000);
+    settle();
 
     EXPECT_EQ(window.pos() - start, QPoint(120, 60));
     EXPECT_EQ(serverPosition(window.winId()) - startOnServer, QPoint(120, 60));
