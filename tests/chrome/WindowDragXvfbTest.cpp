@@ -82,10 +82,9 @@ TEST(WindowDrag, DraggingTheTitleBarMovesTheWindow)
     }
     ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
     // A loaded machine may take a while to deliver the last moves.
-    QTest::qWaitFor([&] { return window.pos() - start == QPoint(120, 60); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() - start == QPoint(120, 60); }, 5000))
+        << "moved by " << (window.pos() - start).x() << "," << (window.pos() - start).y();
     settle();
-
-    EXPECT_EQ(window.pos() - start, QPoint(120, 60));
     EXPECT_EQ(serverPosition(window.winId()) - startOnServer, QPoint(120, 60));
 
     // After the release, moving the pointer leaves the window where it is.
