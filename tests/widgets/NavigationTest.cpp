@@ -52,6 +52,7 @@ TEST(NavigationPushButton, FollowsEnterPressReleaseAndLeave)
     leave(&button);
     EXPECT_FALSE(button.isEnter);
     EXPECT_FALSE(button.isPressed);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(10, 10));  // leave no button held for later tests
 }
 
 TEST(NavigationPushButton, OnlySelectableItemsTakeTheSelection)
