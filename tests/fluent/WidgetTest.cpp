@@ -287,6 +287,14 @@ TEST_F(WidgetTest, ProgressBarAnimatesDisplayedValue)
     bar.setValue(60);
     EXPECT_EQ(bar.value(), 60);
     QTRY_COMPARE_WITH_TIMEOUT(bar.getVal(), 60.0f, 2000);
+    bar.setValue(250);  // out of range: ignored, as by every progress bar
+    EXPECT_EQ(bar.value(), 60);
+    QMetaObject::invokeMethod(&bar, "setValue", Q_ARG(int, 80));  // the base's slot
+    QTRY_COMPARE_WITH_TIMEOUT(bar.getVal(), 80.0f, 2000);
+    bar.setValue(10);
+    bar.setVal(1.0f);  // the form's way: the shown value is set at once and stays
+    QTest::qWait(250);
+    EXPECT_EQ(bar.getVal(), 1.0f);
     bar.setVal(50);
     const QImage image = render(&bar);
     EXPECT_TRUE(fluenttest::near(image.pixelColor(50, 4), themeColor(), 10));

@@ -3,7 +3,6 @@
 #include "kit/fluent/Theme.h"
 
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVariantAnimation>
 
 #include <cmath>
@@ -25,27 +24,30 @@ QColor defaultBarColor()
 
 }  // namespace
 
-ProgressBar::ProgressBar(QWidget *parent)
-    : QProgressBar(parent), m_animation(new QPropertyAnimation(this, "val", this))
+ProgressBar::ProgressBar(QWidget *parent) : QProgressBar(parent), m_animation(new QVariantAnimation(this))
 {
     setRange(0, 100);
-    QProgressBar::setValue(0);
+    setValue(0);
     setTextVisible(false);
     setFixedHeight(4);
     m_animation->setDuration(150);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_val = value.toFloat();
+        update();
+    });
+    // however the value is set (also through the base's slot), the bar follows
+    connect(this, &QProgressBar::valueChanged, this, &ProgressBar::slideTo);
 }
 
 void ProgressBar::setVal(float value)
 {
+    m_animation->stop();
     m_val = value;
     update();
 }
 
-void ProgressBar::setValue(int value)
+void ProgressBar::slideTo(int value)
 {
-    if (value < minimum() || value > maximum())
-        value = std::clamp(value, minimum(), maximum());
-    QProgressBar::setValue(value);
     m_animation->stop();
     m_animation->setStartValue(m_val);
     m_animation->setEndValue(static_cast<float>(value));

@@ -3,13 +3,12 @@
 #include <QProgressBar>
 #include <QWidget>
 
-class QPropertyAnimation;
 class QVariantAnimation;
 
 namespace fluent {
 
-// A thin bar, 0–100 by default. `val` is the displayed value: setValue moves
-// it there with a short animation, setVal sets it at once.
+// A thin bar, 0–100 by default. `val` is the displayed value: a new value
+// (setValue) moves it there with a short animation, setVal sets it at once.
 class ProgressBar : public QProgressBar
 {
     Q_OBJECT
@@ -20,7 +19,6 @@ public:
 
     float getVal() const { return m_val; }
     void setVal(float value);
-    void setValue(int value);
 
     // Colours per theme; invalid colours bring back the defaults.
     void setCustomBarColor(const QColor &light, const QColor &dark);
@@ -35,8 +33,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void slideTo(int value);
+
     float m_val = 0;
-    QPropertyAnimation *m_animation;
+    QVariantAnimation *m_animation;
     QColor m_lightBar, m_darkBar, m_lightBackground, m_darkBackground;
 };
 
