@@ -333,6 +333,8 @@ Response HttpClient::send(const Request &request)
         curl_easy_setopt(easy, CURLOPT_RANGE, range.constData());
     }
 
+    if (request.receiveBufferBytes > 0)
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, request.receiveBufferBytes);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeout.count()));
     if (request.lowSpeedTime.count() > 0) {
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(request.lowSpeedTime.count()));

@@ -73,6 +73,11 @@ struct Request {
     // Bound on the whole exchange; 0 = none.
     std::chrono::milliseconds totalTimeout{0};
 
+    // Largest piece of body handed to the write callback at once (libcurl's
+    // receive buffer, up to 10 MiB); 0 = libcurl's default. Large downloads
+    // run with fewer callbacks and system calls with a bigger buffer.
+    long receiveBufferBytes = 0;
+
     // GETs only (a POST never follows a redirect). Redirects stay on https,
     // or on http and https when the request started on http.
     bool followRedirects = false;
