@@ -1,9 +1,10 @@
 #pragma once
 // A console progress bar for one transfer, shared by the part threads of a
-// parallel download. Lines go to standard error at most twice a second.
-#include <QElapsedTimer>
+// parallel download. Counting is lock-free; lines go to standard error at
+// most twice a second.
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 
 namespace hub {
@@ -17,17 +18,17 @@ public:
 
     void update(qint64 bytes);
     void close();
-    qint64 value() const;
+    qint64 value() const { return value_.load(std::memory_order_relaxed); }
 
 private:
     void print(bool final);
 
-    mutable std::mutex lock_;
+    std::mutex printLock_;
     QString caption_;
     qint64 total_;
-    qint64 value_ = 0;
+    std::atomic<qint64> value_{0};
+    std::atomic<qint64> nextPrintMs_;
     bool closed_ = false;
-    QElapsedTimer sincePrint_;
 };
 
 // "12.3MB" style sizes with divisor 1024.

@@ -10,10 +10,13 @@
 #include "hub/SingleStream.h"
 #include "kit/core/PyJson.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <openssl/evp.h>
+
+#include <memory>
 
 namespace hub {
 namespace {
@@ -103,7 +106,9 @@ QString sha256OfFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
+        throw HubError(QStringLiteral("SHA-256 is not available"));
     QByteArray block(65536, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
@@ -111,9 +116,12 @@ QString sha256OfFile(const QString &path)
             throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         if (n == 0)
             break;
-        hash.addData(QByteArrayView(block.constData(), n));
+        EVP_DigestUpdate(ctx.get(), block.constData(), size_t(n));
     }
-    return QString::fromLatin1(hash.result().toHex());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(ctx.get(), digest, &length);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 void file_integrity_validation(const QString &file, const QString &expected)

@@ -49,6 +49,7 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     request.url = part.url;
     request.headers = headers;
     request.followRedirects = true;
+    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
     request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     request.onHead = [&](const kora::http::Response &head) {
@@ -170,7 +171,7 @@ TransferOutcome download_part_with_retry(const PartDescriptor &part)
     Headers headers = part.headers;
     setHeader(headers, "X-Request-ID", newRequestId());
     RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
-    auto client = makeClient(part.cookies, part.session);
+    auto client = makeClient(part.cookies);
     for (;;) {
         try {
             return partAttempt(*client, part, headers);
@@ -196,10 +197,9 @@ TransferOutcome parallel_download(const QString &url, const QString &local_dir, 
 
     const QList<PartRange> parts = cutParts(file_size, settings.partSize);
     auto job = std::make_shared<const JobProgress>(file_unit::kora_job_name());
-    auto session = std::make_shared<kora::http::HttpSession>();
     std::vector<PartDescriptor> descriptors;
     for (const PartRange &range : parts)
-        descriptors.push_back({targetPath, bar, range.first, range.last, url, file_name, cookies, headers, job, session});
+        descriptors.push_back({targetPath, bar, range.first, range.last, url, file_name, cookies, headers, job});
 
     // Parts start in order; after a failure or a stop no further part begins.
     std::atomic<qsizetype> next{0};

@@ -33,7 +33,6 @@ struct PartDescriptor {
     CookieJar cookies;
     Headers headers;
     std::shared_ptr<const JobProgress> job;
-    std::shared_ptr<kora::http::HttpSession> session;
 };
 
 // Name of a part's file beside the target: target_first_last.

@@ -41,6 +41,7 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
         request.headers = requestHeaders;
         setHeader(request.headers, "Range", QStringLiteral("bytes=%1-").arg(from).toLatin1());
         request.followRedirects = true;
+    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
         request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
         request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
         request.onHead = [&](const kora::http::Response &head) {

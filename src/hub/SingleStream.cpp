@@ -53,6 +53,7 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
     request.url = url;
     request.headers = headers;
     request.followRedirects = true;
+    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
     request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     request.onHead = [&](const kora::http::Response &head) {

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Download benchmark of the hub engine against curl and aria2c, all fetching
+# from nginx on 127.0.0.1 out of a temporary folder.
+#
+#   bench/hub/run-bench.sh [BUILD_DIR]
+#
+# Environment: REPEATS (5), BIG_MB (1024), SMALL_COUNT (500), SMALL_KB (32),
+# KEEP=1 keeps the temporary folder. Installs nginx-light and aria2 with
+# apt-get when they are missing. Not part of CI.
+set -euo pipefail
+
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+BUILD=${1:-$ROOT/build}
+REPEATS=${REPEATS:-5}
+BIG_MB=${BIG_MB:-1024}
+SMALL_COUNT=${SMALL_COUNT:-500}
+SMALL_KB=${SMALL_KB:-32}
+DRIVER=$BUILD/bin/hub_bench_driver
+
+if [[ ! -x $DRIVER ]]; then
+  cmake --build "$BUILD" --target hub_bench_driver
+fi
+
+need=()
+command -v nginx >/dev/null || [[ -x /usr/sbin/nginx ]] || need+=(nginx-light)
+command -v aria2c >/dev/null || need+=(aria2)
+if ((${#need[@]})); then
+  SUDO=""; [[ $(id -u) -ne 0 ]] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}" >/dev/null
+fi
+NGINX=$(command -v nginx || echo /usr/sbin/nginx)
+
+WORK=$(mktemp -d /tmp/hub-bench-XXXXXX)
+chmod 755 "$WORK"
+NGINX_PID=""
+cleanup() {
+  [[ -n $NGINX_PID ]] && kill "$NGINX_PID" 2>/dev/null && wait "$NGINX_PID" 2>/dev/null || true
+  [[ ${KEEP:-0} == 1 ]] || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+WWW=$WORK/www
+mkdir -p "$WWW/files/big" "$WWW/files/small" "$WWW/meta" "$WORK/logs" "$WORK/tmp"
+BIG_SIZE=$((BIG_MB * 1048576))
+echo "preparing ${BIG_MB} MiB file and ${SMALL_COUNT} files of ${SMALL_KB} KiB in $WORK"
+head -c "$BIG_SIZE" /dev/urandom >"$WWW/files/big/big.bin"
+BIG_SHA=$(sha256sum "$WWW/files/big/big.bin" | cut -d' ' -f1)
+for i in $(seq -w 1 "$SMALL_COUNT"); do
+  head -c $((SMALL_KB * 1024)) /dev/urandom >"$WWW/files/small/f$i.bin"
+done
+(cd "$WWW/files/small" && sha256sum -- *.bin) >"$WORK/small.sha256"
+
+PORT=$((20000 + RANDOM % 20000))
+BASE=http://127.0.0.1:$PORT
+echo '{"Code": 200, "Message": "", "Data": {"Revision": "v1", "CreatedAt": 1700000000}}' >"$WWW/meta/revision.json"
+{
+  printf '{"Code": 200, "Message": "", "Data": {"Files": ['
+  sep=""
+  while read -r sha name; do
+    printf '%s{"Type": "blob", "Path": "%s", "Name": "%s", "Size": %d, "Revision": "v1", "Sha256": "%s"}' \
+      "$sep" "$name" "$name" $((SMALL_KB * 1024)) "$sha"
+    sep=", "
+  done <"$WORK/small.sha256"
+  printf ']}}\n'
+} >"$WWW/meta/files.json"
+: >"$WORK/aria2-list.txt"
+while read -r _ name; do
+  printf '%s/api/v1/models/bench/small/repo?Revision=v1&FilePath=%s\n  out=%s\n' "$BASE" "$name" "$name" >>"$WORK/aria2-list.txt"
+done <"$WORK/small.sha256"
+
+USER_LINE=""; [[ $(id -u) -eq 0 ]] && USER_LINE="user root;"
+cat >"$WORK/nginx.conf" <<CONF
+$USER_LINE
+worker_processes 4;
+pid $WORK/nginx.pid;
+error_log $WORK/logs/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  keepalive_requests 100000;
+  default_type application/octet-stream;
+  client_body_temp_path $WORK/tmp/body;
+  proxy_temp_path $WORK/tmp/proxy;
+  fastcgi_temp_path $WORK/tmp/fastcgi;
+  uwsgi_temp_path $WORK/tmp/uwsgi;
+  scgi_temp_path $WORK/tmp/scgi;
+  server {
+    listen 127.0.0.1:$PORT;
+    root $WWW;
+    location = /api/v1/models/bench/small/revisions { default_type application/json; try_files /meta/revision.json =404; }
+    location = /api/v1/models/bench/small/repo/files { default_type application/json; try_files /meta/files.json =404; }
+    location ~ ^/api/v1/models/bench/(big|small)/repo\$ {
+      set \$repo \$1;
+      rewrite ^ /files/\$repo/\$arg_FilePath break;
+    }
+  }
+}
+CONF
+"$NGINX" -p "$WORK" -c "$WORK/nginx.conf" -g 'daemon off;' &
+NGINX_PID=$!
+for _ in $(seq 50); do curl -fs -o /dev/null "$BASE/api/v1/models/bench/small/revisions" && break; sleep 0.1; done
+
+BIG_URL="$BASE/api/v1/models/bench/big/repo?Revision=v1&FilePath=big.bin"
+OUT=$WORK/out
+RESULTS=$WORK/results.txt
+: >"$RESULTS"
+
+check_big() { [[ $(sha256sum "$1" | cut -d' ' -f1) == "$BIG_SHA" ]] || { echo "wrong content in $1" >&2; exit 1; }; }
+check_small() { (cd "$1" && sha256sum --quiet -c "$WORK/small.sha256") || { echo "wrong content in $1" >&2; exit 1; }; }
+
+# run CASE BYTES CHECK_KIND CHECK_PATH command...
+run() {
+  local name=$1 bytes=$2 kind=$3 path=$4
+  shift 4
+  for r in $(seq "$REPEATS"); do
+    rm -rf "$OUT" && mkdir -p "$OUT"
+    sync
+    /usr/bin/time -f "%e %U %S %M" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/stderr.txt" ||
+      { echo "$name failed:" >&2; tail -5 "$WORK/stderr.txt" >&2; exit 1; }
+    if [[ $kind == big ]]; then check_big "$path"; else check_small "$path"; fi
+    read -r elapsed user sys rss <"$WORK/time.txt"
+    echo "$name $bytes $elapsed $user $sys $rss" >>"$RESULTS"
+    echo "  $name run $r: ${elapsed}s"
+  done
+}
+
+echo "running $REPEATS repeats of each case"
+run hub-single "$BIG_SIZE" big "$OUT/big.bin" "$DRIVER" single "$BIG_URL" "$OUT" big.bin "$BIG_SIZE"
+run curl-single "$BIG_SIZE" big "$OUT/big.bin" curl -fsS -o "$OUT/big.bin" "$BIG_URL"
+run hub-parallel "$BIG_SIZE" big "$OUT/big.bin" "$DRIVER" parallel "$BIG_URL" "$OUT" big.bin "$BIG_SIZE"
+run aria2c-parallel "$BIG_SIZE" big "$OUT/big.bin" aria2c -q -x4 -s4 -k160M --file-allocation=falloc \
+  --allow-overwrite=true --auto-file-renaming=false -d "$OUT" -o big.bin "$BIG_URL"
+SMALL_BYTES=$((SMALL_COUNT * SMALL_KB * 1024))
+run hub-snapshot "$SMALL_BYTES" small "$OUT/bench/small" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" snapshot bench/small "$OUT"
+run aria2c-snapshot "$SMALL_BYTES" small "$OUT" aria2c -q -i "$WORK/aria2-list.txt" -j4 \
+  --allow-overwrite=true --auto-file-renaming=false -d "$OUT"
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
+field() { awk -v c="$1" -v col="$2" '$1==c {print $col}' "$RESULTS"; }
+stat() { # case -> "time MBps cpu rssMiB"
+  local t cpu rss bytes
+  bytes=$(field "$1" 2 | head -1)
+  t=$(field "$1" 3 | median)
+  cpu=$(awk -v c="$1" '$1==c {print $4+$5}' "$RESULTS" | median)
+  rss=$(field "$1" 6 | median)
+  awk -v t="$t" -v b="$bytes" -v cpu="$cpu" -v rss="$rss" 'BEGIN {printf "%.3f %.1f %.2f %.1f\n", t, b/1048576/t, cpu, rss/1024}'
+}
+
+echo
+printf '%-16s %10s %12s %10s %14s\n' case "median s" "MiB/s" "CPU s" "peak RSS MiB"
+declare -A MBPS
+for c in hub-single curl-single hub-parallel aria2c-parallel hub-snapshot aria2c-snapshot; do
+  read -r t mbps cpu rss < <(stat "$c")
+  MBPS[$c]=$mbps
+  printf '%-16s %10s %12s %10s %14s\n' "$c" "$t" "$mbps" "$cpu" "$rss"
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
+echo "hub/aria2c snapshot throughput ratio: $(ratio "${MBPS[hub-snapshot]}" "${MBPS[aria2c-snapshot]}")"
+echo "hub/curl single-stream throughput ratio: $(ratio "${MBPS[hub-single]}" "${MBPS[curl-single]}")"
+echo "hub/aria2c parallel throughput ratio: $(ratio "${MBPS[hub-parallel]}" "${MBPS[aria2c-parallel]}")"
