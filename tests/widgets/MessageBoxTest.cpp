@@ -89,7 +89,7 @@ TEST_F(MessageBoxTest, AClickOnTheMaskLeavesItOpen)
         QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(box.windowMask, Qt::LeftButton, {}, QPoint(20, 20));
         QTimer::singleShot(250, &box, [&] {
-            stillOpen = box.isVisible() && box.graphicsEffect() == nullptr;
+            stillOpen = box.isVisible() && box.result() == 0;
             box.cancelButton->click();
         });
     });
