@@ -153,6 +153,12 @@ TEST_F(ThemeTest, LabelColourSurvivesLateStyleSheetOnAncestor)
     EXPECT_GT(countColor(renderOnBackdrop(&root), QColor(250, 200, 10)), 20);
     setTheme(Theme::LIGHT);
     EXPECT_GT(countColor(renderOnBackdrop(&root), QColor(10, 90, 200)), 20);
+
+    // a sheet removed after a theme switch must not bring back the old colour
+    setTheme(Theme::DARK);
+    inner->setStyleSheet(QString());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(250, 200, 10));
+    EXPECT_GT(countColor(renderOnBackdrop(&root), QColor(250, 200, 10)), 20);
 }
 
 TEST_F(ThemeTest, FixedColourIconKeepsItsColourWhilePlainFollowsTheme)
