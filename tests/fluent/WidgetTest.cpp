@@ -353,6 +353,18 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
     row.show();
     QCoreApplication::sendEvent(row.viewport(), &down);  // a vertical wheel scrolls sideways
     QTRY_COMPARE_WITH_TIMEOUT(row.horizontalScrollBar()->value(), 120, 3000);
+
+    // an area with nothing to scroll leaves the wheel to the area around it
+    auto *inner = new SmoothScrollArea(content);
+    inner->setWidget(new QWidget);
+    inner->setWidgetResizable(true);
+    inner->setGeometry(0, 0, 200, 100);
+    inner->show();
+    const int before = area.verticalScrollBar()->value();
+    QWheelEvent again(QPointF(10, 10), inner->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(inner->viewport(), &again);
+    QTRY_COMPARE_WITH_TIMEOUT(area.verticalScrollBar()->value(), before + 120, 3000);
 }
 
 TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)

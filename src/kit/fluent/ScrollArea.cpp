@@ -103,11 +103,17 @@ void SmoothScrollArea::wheelEvent(QWheelEvent *event)
     int dx = wheelPixels(event, true);
     if (shift && dx == 0)
         std::swap(dx, dy);
-    if (dy != 0 && verticalScrollBar()->maximum() > 0)
+    bool used = false;
+    if (dy != 0 && verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) {
         m_vertical->scrollBy(-dy);
-    if (dx != 0 && horizontalScrollBar()->maximum() > 0)
+        used = true;
+    }
+    if (dx != 0 && horizontalScrollBar()->maximum() > horizontalScrollBar()->minimum()) {
         m_horizontal->scrollBy(-dx);
-    event->accept();
+        used = true;
+    }
+    // with nothing to scroll here, an enclosing area may scroll instead
+    event->setAccepted(used);
 }
 
 SingleDirectionScrollArea::SingleDirectionScrollArea(QWidget *parent, Qt::Orientation orientation)
@@ -146,9 +152,11 @@ void SingleDirectionScrollArea::wheelEvent(QWheelEvent *event)
     int delta = wheelPixels(event, false);
     if (delta == 0)
         delta = wheelPixels(event, true);
-    if (delta != 0)
+    const QScrollBar *bar = m_orientation == Qt::Vertical ? verticalScrollBar() : horizontalScrollBar();
+    const bool used = delta != 0 && bar->maximum() > bar->minimum();
+    if (used)
         m_scroller->scrollBy(-delta);
-    event->accept();
+    event->setAccepted(used);
 }
 
 ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent)
