@@ -107,10 +107,14 @@ TEST_F(WidgetTest, ButtonsAreAtLeast32HighAndShowIcons)
 
 TEST_F(WidgetTest, DisabledPillPassesPressToItsCard)
 {
+    // the catalogue card: a recorder holding an elevated panel holding the pill
     PressRecorder card;
     card.resize(300, 100);
-    auto *row = new QHBoxLayout(&card);
-    auto *pill = new PillPushButton("标签", &card);
+    auto *outer = new QHBoxLayout(&card);
+    auto *panel = new ElevatedCardWidget(&card);
+    outer->addWidget(panel);
+    auto *row = new QHBoxLayout(panel);
+    auto *pill = new PillPushButton("标签", panel);
     row->addWidget(pill);
     card.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
@@ -318,6 +322,10 @@ TEST_F(WidgetTest, RingSpinsWhileVisible)
     ring->hide();
     EXPECT_FALSE(ring->isSpinning());
     ring->show();
+    EXPECT_TRUE(ring->isSpinning());
+    host.hide();  // hidden with its window
+    EXPECT_FALSE(ring->isSpinning());
+    host.show();
     EXPECT_TRUE(ring->isSpinning());
 }
 
