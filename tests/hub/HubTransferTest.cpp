@@ -6,6 +6,7 @@
 #include "hub/HubApi.h"
 #include "hub/HubErrors.h"
 #include "hub/ParallelDownload.h"
+#include "hub/PlainDownload.h"
 #include "hub/RepoPaths.h"
 
 #include <QDir>
@@ -292,4 +293,42 @@ TEST_F(TransferTest, PartsRefuseAWholeBodyAndAStopKeepsThePartFiles)
     hub.clearFaults();
     record->stop = 0;
     EXPECT_EQ(readFile(fetch("large/weights.bin")), body(11, 0, kLarge));
+}
+
+TEST_F(TransferTest, PlainDownloadChecksTheAnnouncedLength)
+{
+    const QString url = get_file_download_url("acme/tts", "small.bin", "v1.0.0");
+    const QString folder = dir.path() + "/plain";
+    QDir().mkpath(folder);
+    const QString target = folder + "/out.bin";
+    auto leftovers = [&] { return QDir(folder).entryList({"tmp-download-*"}, QDir::Files); };
+
+    writeFile(target, "old content");
+    http_get_file(url, folder, "out.bin", {});
+    EXPECT_EQ(readFile(target), body(7, 0, kSmall));
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    // An interrupted answer is resumed; the resumed answer's length covers the rest.
+    hub.setFault("small.bin", dropFault(3000, 1));
+    hub.clearRequests();
+    http_get_file(url, folder, "out.bin", {});
+    EXPECT_EQ(readFile(target), body(7, 0, kSmall));
+    ASSERT_EQ(hub.fileRequests("small.bin").size(), 2u);
+    EXPECT_EQ(hub.fileRequests("small.bin")[0].header("Range"), "bytes=0-");
+    EXPECT_EQ(hub.fileRequests("small.bin")[1].header("Range"), "bytes=3000-");
+
+    FileFault chunked;
+    chunked.noContentLength = true;
+    hub.setFault("small.bin", chunked);
+    QFile::remove(target);
+    EXPECT_THROW(http_get_file(url, folder, "out.bin", {}), FileDownloadError);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(leftovers().isEmpty());
+
+    hub.setFault("small.bin", statusFault({404, 404, 404, 404, 404, 404}));
+    waits.clear();
+    EXPECT_THROW(http_get_file(url, folder, "out.bin", {}), RetryError);
+    EXPECT_EQ(recordedWaits(), (std::vector<int>{0, 2, 4, 8, 16}));
+    ASSERT_EQ(leftovers().size(), 1);  // the empty temporary file stays
+    EXPECT_EQ(QFileInfo(folder + "/" + leftovers()[0]).size(), 0);
 }
