@@ -10,41 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A main window that counts the key presses it receives.
-class CountingWindow : public QWidget
-{
-public:
-    int escapes = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            ++escapes;
-    }
-};
-
-struct MaskDialogTest : ::testing::Test
-{
-    void SetUp() override
-    {
-        window.resize(800, 600);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void pressEscapeOnWindow()
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&window, &press);
-    }
-
-    CountingWindow window;
-};
-
-}  // namespace
+using MaskDialogTest = widgettest::CoveredWindowTest<800, 600>;
 
 TEST_F(MaskDialogTest, MaskColourDefaultsToDimBlackInBothThemes)
 {

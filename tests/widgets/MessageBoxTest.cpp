@@ -12,36 +12,7 @@ using fluent::MessageBox;
 
 namespace {
 
-class CountingWindow : public QWidget
-{
-public:
-    int escapes = 0;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape)
-            ++escapes;
-    }
-};
-
-struct MessageBoxTest : ::testing::Test
-{
-    void SetUp() override
-    {
-        window.resize(900, 640);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void pressEscapeOnWindow()
-    {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(&window, &press);
-    }
-
-    CountingWindow window;
-};
+using MessageBoxTest = widgettest::CoveredWindowTest<900, 640>;
 
 enum class Ending { Yes, Cancel, EscapeInDialog, EscapeOnWindow, Close };
 

@@ -4,10 +4,14 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 namespace widgettest {
 
@@ -22,5 +26,39 @@ inline void soon(std::function<void()> step)
 {
     QTimer::singleShot(0, qApp, std::move(step));
 }
+
+// A main window that counts the Escape presses that reach it.
+class CountingWindow : public QWidget
+{
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++escapes;
+    }
+};
+
+// A shown window of the given size for dialogs to cover.
+template <int Width, int Height>
+struct CoveredWindowTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        window.resize(Width, Height);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    void pressEscapeOnWindow()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&window, &press);
+    }
+
+    CountingWindow window;
+};
 
 }  // namespace widgettest

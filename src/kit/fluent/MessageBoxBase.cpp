@@ -1,17 +1,14 @@
 #include "kit/fluent/MessageBoxBase.h"
 
 #include "kit/fluent/Button.h"
-#include "kit/fluent/DialogMask.h"
 #include "kit/fluent/Theme.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -63,24 +60,17 @@ protected:
 }  // namespace
 
 MessageBoxBase::MessageBoxBase(QWidget *parent)
-    : QDialog(parent), windowMask(new QWidget(this)), widget(new MessageBoxPanel(this)),
-      vBoxLayout(new QVBoxLayout(widget)), viewLayout(new QVBoxLayout), buttonGroup(new MessageBoxButtonGroup(widget)),
+    : MaskedDialog(parent), widget(new MessageBoxPanel(this)), vBoxLayout(new QVBoxLayout(widget)),
+      viewLayout(new QVBoxLayout), buttonGroup(new MessageBoxButtonGroup(widget)),
       buttonLayout(new QHBoxLayout(buttonGroup)), yesButton(new PrimaryPushButton(QStringLiteral("确定"), buttonGroup)),
       cancelButton(new PushButton(QStringLiteral("取消"), buttonGroup)), m_hBoxLayout(new QHBoxLayout(this))
 {
-    if (parent) {
-        // A child drawn inside the parent's window, covering all of it.
-        setWindowFlags(Qt::FramelessWindowHint);
-        setGeometry(0, 0, parent->width(), parent->height());
-    } else {
+    if (!parent) {
         // No window to cover: a window of its own over the screen.
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
     }
-    setAttribute(Qt::WA_TranslucentBackground);
-    windowMask->resize(size());
-    setMaskColor(QColor(0, 0, 0, 76));
 
     widget->setObjectName(QStringLiteral("centerWidget"));
     // The panel paints its own face; an ancestor's background rule must not
@@ -116,69 +106,6 @@ MessageBoxBase::MessageBoxBase(QWidget *parent)
     connect(yesButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(themeNotifier(), &ThemeNotifier::themeChanged, this, [this] { update(); });
-    watchWindow(true);
-}
-
-void MessageBoxBase::setMaskColor(const QColor &color)
-{
-    m_maskColor = color;
-    windowMask->setStyleSheet(maskStyleSheet(color));
-}
-
-void MessageBoxBase::showEvent(QShowEvent *event)
-{
-    if (QWidget *w = coveredWindow()) {
-        watchWindow(true);
-        resize(w->size());
-    }
-    fadeWidget(this, 0, 1, 200, QEasingCurve::InSine);
-    QDialog::showEvent(event);
-}
-
-void MessageBoxBase::done(int code)
-{
-    fadeWidget(this, 1, 0, 100, QEasingCurve::Linear, [this, code] {
-        // A hidden dialog must not keep taking the window's keys.
-        watchWindow(false);
-        QDialog::done(code);
-    });
-}
-
-void MessageBoxBase::resizeEvent(QResizeEvent *event)
-{
-    windowMask->resize(size());
-    QDialog::resizeEvent(event);
-}
-
-bool MessageBoxBase::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != coveredWindow())
-        return QDialog::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
-        && isVisible()) {
-        reject();
-        return true;
-    }
-    if (event->type() == QEvent::Resize)
-        resize(static_cast<QResizeEvent *>(event)->size());
-    return QDialog::eventFilter(watched, event);
-}
-
-QWidget *MessageBoxBase::coveredWindow() const
-{
-    QWidget *w = window();
-    return w == this ? nullptr : w;
-}
-
-void MessageBoxBase::watchWindow(bool on)
-{
-    QWidget *w = coveredWindow();
-    if (!w)
-        return;
-    if (on)
-        w->installEventFilter(this);
-    else
-        w->removeEventFilter(this);
 }
 
 }  // namespace fluent

@@ -5,26 +5,19 @@
 // rejects). The dialog fades in when shown; ending it fades it out first.
 // Escape rejects it; a click on the mask does nothing.
 #include "kit/fluent/Button.h"
+#include "kit/fluent/MaskedDialog.h"
 
 #include <QBoxLayout>
-#include <QColor>
-#include <QDialog>
 #include <QFrame>
 
 namespace fluent {
 
-class MessageBoxBase : public QDialog
+class MessageBoxBase : public MaskedDialog
 {
     Q_OBJECT
 public:
     explicit MessageBoxBase(QWidget *parent = nullptr);
 
-    void setMaskColor(const QColor &color);
-    QColor maskColor() const { return m_maskColor; }
-    // Fades out, then ends with `code`.
-    void done(int code) override;
-
-    QWidget *windowMask;
     QFrame *widget;
     QVBoxLayout *vBoxLayout;
     QVBoxLayout *viewLayout;
@@ -33,17 +26,8 @@ public:
     PrimaryPushButton *yesButton;
     PushButton *cancelButton;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    QWidget *coveredWindow() const;
-    void watchWindow(bool on);
-
     QHBoxLayout *m_hBoxLayout;
-    QColor m_maskColor;
 };
 
 }  // namespace fluent
