@@ -99,6 +99,24 @@ TEST_F(SnapshotTest, ModelSnapshotFetchesEveryFileAndRecordsTheRevision)
     EXPECT_EQ(record->down_size.load(), 0);
 }
 
+TEST_F(SnapshotTest, CiTestDropsTheSnapshotHeadersAndSendsTheCachedRevisionWithFiles)
+{
+    qputenv("CI_TEST", "1");
+    snapshot_download("acme/tts", options());
+    QFile::remove(root() + "/README.md");
+    hub.clearRequests();
+    snapshot_download("acme/tts", options());
+    qunsetenv("CI_TEST");
+    const auto listing = hub.requestsEndingWith("/repo/files");
+    ASSERT_EQ(listing.size(), 1u);
+    EXPECT_FALSE(listing[0].header("Snapshot"));
+    EXPECT_FALSE(listing[0].header("snapshot-identifier"));
+    const auto files = hub.requestsEndingWith("/repo");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].header("cached_model_revision"), "v1.0.0");
+    EXPECT_FALSE(files[0].header("snapshot-identifier"));
+}
+
 TEST_F(SnapshotTest, PatternsSelectWhatIsFetchedButNotTheTotal)
 {
     struct Case {
