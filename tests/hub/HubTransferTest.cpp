@@ -240,7 +240,7 @@ TEST_F(TransferTest, ParallelPartsRunFourAtATimeOrAsTheSettingSays)
 {
     for (int parallels : {4, 8, 2}) {
         useParallelRoad(parallels, 128 * 1024);  // 8 parts of the 1 MiB file
-        hub.setFault("large/weights.bin", stallFault(0, std::chrono::milliseconds(150)));
+        hub.setFault("large/weights.bin", stallFault(0, std::chrono::milliseconds(300)));
         QFile::remove(cacheDir() + "/acme/tts/large/weights.bin");
         record->down_size = 0;
         const QString stored = fetch("large/weights.bin");

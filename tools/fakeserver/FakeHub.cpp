@@ -298,9 +298,6 @@ struct FakeHub::Impl {
         }
         const int64_t length = std::max<int64_t>(to - from + 1, 0);
         res.set_header("Accept-Ranges", "bytes");
-        const int now = ++active;
-        for (int seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
-        }
         auto sent = std::make_shared<int64_t>(0);
         auto write = [this, file, fault, from, length, sent](httplib::DataSink &sink) {
             const int64_t piece = std::min<int64_t>(64 * 1024, length - *sent);
@@ -317,14 +314,16 @@ struct FakeHub::Impl {
             if (fault.onSent)
                 fault.onSent(from + *sent);
             if (fault.stallAfter >= 0 && before <= fault.stallAfter && *sent > fault.stallAfter) {
+                const int now = ++active;
+                for (int seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
+                }
                 std::unique_lock lock(mutex);
                 stopped.wait_for(lock, fault.stall, [this] { return stopping; });
+                --active;
             }
             return n == piece;  // false: drop the connection here
         };
-        auto release = [this](bool) { --active; };
         if (length == 0) {
-            --active;
             res.set_content("", "application/octet-stream");
             return;
         }
@@ -337,11 +336,10 @@ struct FakeHub::Impl {
                     if (*sent >= length)
                         sink.done();
                     return true;
-                },
-                release);
+                });
         } else {
             res.set_content_provider(size_t(length), "application/octet-stream",
-                                     [write](size_t, size_t, httplib::DataSink &sink) { return write(sink); }, release);
+                                     [write](size_t, size_t, httplib::DataSink &sink) { return write(sink); });
         }
     }
 };
@@ -473,7 +471,7 @@ void FakeHub::clearRequests()
 {
     std::lock_guard lock(d->mutex);
     d->recorded.clear();
-    d->peak = d->active.load();
+    d->peak = 0;
 }
 
 int FakeHub::peakConcurrentDownloads() const

@@ -103,7 +103,9 @@ public:
     // Download requests of one file path.
     std::vector<RecordedRequest> fileRequests(const std::string &filePath) const;
     void clearRequests();
-    // Most download answers that were being written at the same time.
+    // Most answers held in a stall (FileFault::stall) at the same time since
+    // the last clearRequests(): with a stall at byte 0 the number of
+    // downloads the client runs at once.
     int peakConcurrentDownloads() const;
 
 private:
