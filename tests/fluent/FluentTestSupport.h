@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,14 @@ protected:
     }
     void TearDown() override { fluent::setTheme(fluent::Theme::LIGHT); }
 };
+
+// Runs events until the condition holds; false when it never does. (QtTest's
+// QTRY macros only return on failure, which a GoogleTest case would not see.)
+template <typename Condition>
+bool eventually(Condition condition, int timeoutMs = 3000)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
 
 inline QImage render(QWidget *widget)
 {

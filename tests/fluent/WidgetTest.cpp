@@ -11,11 +11,13 @@
 #include "kit/fluent/ProgressBar.h"
 #include "kit/fluent/ScrollArea.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -290,11 +292,11 @@ TEST_F(WidgetTest, ProgressBarAnimatesDisplayedValue)
     EXPECT_EQ(bar.maximum(), 100);
     bar.setValue(60);
     EXPECT_EQ(bar.value(), 60);
-    QTRY_COMPARE_WITH_TIMEOUT(bar.getVal(), 60.0f, 2000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return bar.getVal() == 60.0f; }));
     bar.setValue(250);  // out of range: ignored, as by every progress bar
     EXPECT_EQ(bar.value(), 60);
     QMetaObject::invokeMethod(&bar, "setValue", Q_ARG(int, 80));  // the base's slot
-    QTRY_COMPARE_WITH_TIMEOUT(bar.getVal(), 80.0f, 2000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return bar.getVal() == 80.0f; }));
     bar.setValue(10);
     bar.setVal(1.0f);  // the form's way: the shown value is set at once and stays
     QTest::qWait(250);
@@ -350,7 +352,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(area.viewport(), &down);
     QCoreApplication::sendEvent(area.viewport(), &down);
-    QTRY_COMPARE_WITH_TIMEOUT(area.verticalScrollBar()->value(), 240, 3000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return area.verticalScrollBar()->value() == 240; }));
 
     SingleDirectionScrollArea row(nullptr, Qt::Horizontal);
     auto *wide = new QWidget;
@@ -360,7 +362,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
     row.resize(300, 80);
     row.show();
     QCoreApplication::sendEvent(row.viewport(), &down);  // a vertical wheel scrolls sideways
-    QTRY_COMPARE_WITH_TIMEOUT(row.horizontalScrollBar()->value(), 120, 3000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return row.horizontalScrollBar()->value() == 120; }));
 
     // an area with nothing to scroll leaves the wheel to the area around it
     auto *inner = new SmoothScrollArea(content);
@@ -371,8 +373,11 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
     const int before = area.verticalScrollBar()->value();
     QWheelEvent again(QPointF(10, 10), inner->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(inner->viewport(), &again);
-    QTRY_COMPARE_WITH_TIMEOUT(area.verticalScrollBar()->value(), before + 120, 3000);
+    // only input from the system travels up to the parents, so deliver it that way
+    QSpontaneKeyEvent::setSpontaneous(&again);
+    qApp->notify(inner->viewport(), &again);
+    EXPECT_TRUE(fluenttest::eventually([&] { return area.verticalScrollBar()->value() == before + 120; }))
+        << area.verticalScrollBar()->value();
 }
 
 TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)
@@ -385,11 +390,11 @@ TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)
     const QColor rest = card->backgroundColor();
     QEnterEvent enter(QPointF(5, 5), QPointF(25, 25), QPointF(25, 25));
     QCoreApplication::sendEvent(card, &enter);
-    QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 18), 2000);
-    QTRY_VERIFY_WITH_TIMEOUT(card->backgroundColor() != rest, 2000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return card->pos() == QPoint(20, 18); }));
+    EXPECT_TRUE(fluenttest::eventually([&] { return card->backgroundColor() != rest; }));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(card, &leave);
-    QTRY_COMPARE_WITH_TIMEOUT(card->pos(), QPoint(20, 20), 2000);
+    EXPECT_TRUE(fluenttest::eventually([&] { return card->pos() == QPoint(20, 20); }));
 
     SimpleCardWidget simple;
     const QColor light = simple.backgroundColor();
