@@ -1,5 +1,7 @@
 #include "hub/HubHttp.h"
 
+#include "hub/HubConstants.h"
+
 #include <QUuid>
 
 namespace hub {
@@ -53,6 +55,18 @@ std::optional<qint64> contentRangeStart(const kora::http::Response &head)
     bool ok = false;
     const qint64 start = text.left(dash).trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(start) : std::nullopt;
+}
+
+kora::http::Request fileRequest(const QString &url, const Headers &headers)
+{
+    kora::http::Request request;
+    request.url = url;
+    request.headers = headers;
+    request.followRedirects = true;
+    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
+    request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    return request;
 }
 
 QString failureText(const kora::http::Response &response)

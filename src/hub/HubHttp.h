@@ -32,6 +32,12 @@ std::optional<qint64> contentRangeStart(const kora::http::Response &head);
 // A transfer loop ends with the bytes in place, or early on the job's stop flag.
 enum class TransferOutcome { Completed, Stopped };
 
+// A GET of a file's bytes: the engine's chunk size and time-outs, redirects followed.
+kora::http::Request fileRequest(const QString &url, const Headers &headers);
+
+// An answer status that fails the transfer.
+inline bool isHttpFailure(int status) { return status >= 400 && status <= 599; }
+
 // Text of a failed exchange for retry messages.
 QString failureText(const kora::http::Response &response);
 

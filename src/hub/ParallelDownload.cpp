@@ -45,15 +45,9 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     bool stopped = false;
     bool tooLong = false;
     qint64 written = have;
-    kora::http::Request request;
-    request.url = part.url;
-    request.headers = headers;
-    request.followRedirects = true;
-    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
-    request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
-    request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    kora::http::Request request = fileRequest(part.url, headers);
     request.onHead = [&](const kora::http::Response &head) {
-        if (head.status >= 400 && head.status <= 599) {
+        if (isHttpFailure(head.status)) {
             failure = QStringLiteral("HTTP status %1").arg(head.status);
             return false;
         }
@@ -96,7 +90,7 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
         QFile::remove(path);
     if (!failure.isEmpty())
         throw TransferError(failure);
-    if (!response.completed() || (response.status >= 400 && response.status <= 599))
+    if (!response.completed() || isHttpFailure(response.status))
         throw TransferError(failureText(response));
     if (written != length)
         throw TransferError(QStringLiteral("part body ended after %1 of %2 bytes").arg(written).arg(length));

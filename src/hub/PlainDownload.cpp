@@ -36,16 +36,10 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
         const qint64 from = temp.pos();
         attemptStart = from;
         std::unique_ptr<ConsoleProgress> bar;
-        kora::http::Request request;
-        request.url = url;
-        request.headers = requestHeaders;
+        kora::http::Request request = fileRequest(url, requestHeaders);
         setHeader(request.headers, "Range", QStringLiteral("bytes=%1-").arg(from).toLatin1());
-        request.followRedirects = true;
-    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
-        request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
-        request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
         request.onHead = [&](const kora::http::Response &head) {
-            if (head.status >= 400 && head.status <= 599) {
+            if (isHttpFailure(head.status)) {
                 failure = QStringLiteral("HTTP status %1").arg(head.status);
                 return false;
             }

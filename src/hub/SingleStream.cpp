@@ -49,15 +49,9 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
     bool stopped = false;
     bool tooLong = false;
     qint64 written = have;
-    kora::http::Request request;
-    request.url = url;
-    request.headers = headers;
-    request.followRedirects = true;
-    request.receiveBufferBytes = long(API_FILE_DOWNLOAD_CHUNK_SIZE);
-    request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
-    request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
+    kora::http::Request request = fileRequest(url, headers);
     request.onHead = [&](const kora::http::Response &head) {
-        if (head.status >= 400 && head.status <= 599) {
+        if (isHttpFailure(head.status)) {
             failure = QStringLiteral("HTTP status %1").arg(head.status);
             return false;
         }
@@ -111,7 +105,7 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
         throw TransferError(failure);
     if (!response.completed())
         throw TransferError(failureText(response));
-    if (response.status >= 400 && response.status <= 599)
+    if (isHttpFailure(response.status))
         throw TransferError(failureText(response));
     const qint64 onDisk = QFileInfo(path).size();
     if (onDisk != file_size)
