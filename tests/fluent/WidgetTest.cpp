@@ -424,4 +424,29 @@ TEST_F(WidgetTest, LineEditKeepsMaxLengthAndPlaceholder)
     EXPECT_EQ(text.placeholderText(), "请输入你的问题");
 }
 
+TEST_F(WidgetTest, FocusedInputsShowAnAccentLine)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new LineEdit(&window);
+    auto *text = new TextEdit(&window);
+    layout->addWidget(edit);
+    layout->addWidget(text);
+    window.resize(300, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // the line follows the focus from one input to the other
+    auto lineOf = [](QWidget *input) {
+        const QImage image = render(input);
+        return countColor(image.copy(0, image.height() - 2, image.width(), 2), themeColor(), 8);
+    };
+    for (auto [focused, other] : {std::pair<QWidget *, QWidget *>{edit, text}, {text, edit}}) {
+        focused->setFocus();
+        ASSERT_TRUE(fluenttest::eventually([&] { return focused->hasFocus(); }));
+        EXPECT_GT(lineOf(focused), focused->width()) << focused->metaObject()->className();
+        EXPECT_EQ(lineOf(other), 0) << other->metaObject()->className();
+    }
+}
+
 #include "WidgetTest.moc"

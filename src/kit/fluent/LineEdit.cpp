@@ -39,7 +39,7 @@ void paintFocusLine(QWidget *widget, QPainter *painter)
     QPainterPath clip;
     clip.addRoundedRect(r, 5, 5);
     QPainterPath line;
-    line.addRect(QRectF(r.left(), r.bottom() - 1, r.width(), 2));
+    line.addRect(QRectF(r.left(), r.height() - 2, r.width(), 2));
     painter->setRenderHint(QPainter::Antialiasing);
     painter->fillPath(clip.intersected(line), themeColor());
 }
