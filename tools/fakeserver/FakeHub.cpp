@@ -1,4 +1,5 @@
 #include "FakeHub.h"
+#include "ServerLoop.h"
 
 #include <httplib.h>
 #include <openssl/evp.h>
@@ -96,9 +97,7 @@ std::string FakeHub::sha256(uint32_t seed, int64_t size)
 
 struct FakeHub::Impl {
     Options options;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int port = 0;
+    std::unique_ptr<ServerLoop> loop;
 
     mutable std::mutex mutex;
     std::condition_variable stopped;
@@ -349,17 +348,10 @@ FakeHub::FakeHub() : FakeHub(Options{}) {}
 FakeHub::FakeHub(Options options) : d(std::make_unique<Impl>())
 {
     d->options = std::move(options);
-    if (d->options.https)
-        d->server = std::make_unique<httplib::SSLServer>(d->options.pki.certFile.c_str(), d->options.pki.keyFile.c_str());
-    else
-        d->server = std::make_unique<httplib::Server>();
-    if (!d->server->is_valid())
-        throw std::runtime_error("fake hub: invalid setup (certificate or key)");
-    d->server->new_task_queue = [] { return new httplib::ThreadPool(16); };
-    d->server->set_keep_alive_timeout(2);
+    d->loop = std::make_unique<ServerLoop>(d->options.https, d->options.pki, "fake hub");
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
-    d->server->Get(".*", handler);
-    d->server->Post(".*", handler);
+    d->loop->server().Get(".*", handler);
+    d->loop->server().Post(".*", handler);
 }
 
 FakeHub::~FakeHub()
@@ -369,18 +361,13 @@ FakeHub::~FakeHub()
 
 void FakeHub::start()
 {
-    if (d->thread.joinable())
+    if (d->loop->running())
         return;
     {
         std::lock_guard lock(d->mutex);
         d->stopping = false;
     }
-    d->port = d->server->bind_to_any_port("127.0.0.1");
-    if (d->port <= 0)
-        throw std::runtime_error("fake hub: no free port on 127.0.0.1");
-    d->thread = std::thread([this] { d->server->listen_after_bind(); });
-    for (int i = 0; i < 200 && !d->server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    d->loop->start();
 }
 
 void FakeHub::stop()
@@ -390,18 +377,15 @@ void FakeHub::stop()
         d->stopping = true;
     }
     d->stopped.notify_all();
-    if (d->thread.joinable()) {
-        d->server->stop();
-        d->thread.join();
-    }
+    d->loop->stop();
 }
 
 std::string FakeHub::baseUrl() const
 {
-    return std::string(d->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(d->port);
+    return std::string(d->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(d->loop->port());
 }
 
-int FakeHub::port() const { return d->port; }
+int FakeHub::port() const { return d->loop->port(); }
 
 void FakeHub::addRepo(HubRepo repo)
 {

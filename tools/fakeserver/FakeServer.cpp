@@ -1,4 +1,5 @@
 #include "FakeServer.h"
+#include "ServerLoop.h"
 
 #include <httplib.h>
 
@@ -147,9 +148,7 @@ Reply Reply::dropped()
 
 struct FakeServer::Impl {
     Options options;
-    std::unique_ptr<httplib::Server> server;
-    std::thread thread;
-    int port = 0;
+    std::unique_ptr<ServerLoop> loop;
 
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
@@ -245,23 +244,16 @@ FakeServer::FakeServer() : FakeServer(Options{}) {}
 FakeServer::FakeServer(Options options) : d(std::make_unique<Impl>())
 {
     d->options = std::move(options);
-    if (d->options.https) {
-        d->server = std::make_unique<httplib::SSLServer>(d->options.pki.certFile.c_str(), d->options.pki.keyFile.c_str());
-    } else {
-        d->server = std::make_unique<httplib::Server>();
-    }
-    if (!d->server->is_valid())
-        throw std::runtime_error("fake server: invalid setup (certificate or key)");
-    d->server->new_task_queue = [] { return new httplib::ThreadPool(16); };
-    d->server->set_keep_alive_timeout(2);
+    d->loop = std::make_unique<ServerLoop>(d->options.https, d->options.pki, "fake server");
+    httplib::Server &server = d->loop->server();
     auto handler = [this](const httplib::Request &req, httplib::Response &res) { d->handle(req, res); };
     const std::string all = ".*";
-    d->server->Get(all, handler);
-    d->server->Post(all, handler);
-    d->server->Put(all, handler);
-    d->server->Delete(all, handler);
-    d->server->Patch(all, handler);
-    d->server->Options(all, handler);
+    server.Get(all, handler);
+    server.Post(all, handler);
+    server.Put(all, handler);
+    server.Delete(all, handler);
+    server.Patch(all, handler);
+    server.Options(all, handler);
 }
 
 FakeServer::~FakeServer()
@@ -271,25 +263,13 @@ FakeServer::~FakeServer()
 
 void FakeServer::start(int port)
 {
-    if (d->thread.joinable())
+    if (d->loop->running())
         return;
     {
         std::lock_guard lock(d->mutex);
         d->stopping = false;
     }
-    if (port == 0) {
-        d->port = d->server->bind_to_any_port("127.0.0.1");
-        if (d->port <= 0)
-            throw std::runtime_error("fake server: no free port on 127.0.0.1");
-    } else {
-        if (!d->server->bind_to_port("127.0.0.1", port))
-            throw std::runtime_error("fake server: cannot bind 127.0.0.1:" + std::to_string(port));
-        d->port = port;
-    }
-    d->thread = std::thread([this] { d->server->listen_after_bind(); });
-    // The socket listens already; wait until the loop accepts as well.
-    for (int i = 0; i < 200 && !d->server->is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    d->loop->start(port);
 }
 
 void FakeServer::stop()
@@ -299,24 +279,20 @@ void FakeServer::stop()
         d->stopping = true;
     }
     d->changed.notify_all();
-    if (d->thread.joinable()) {
-        d->server->stop();
-        d->thread.join();
-    }
+    d->loop->stop();
 }
 
 void FakeServer::wait()
 {
-    if (d->thread.joinable())
-        d->thread.join();
+    d->loop->wait();
 }
 
-int FakeServer::port() const { return d->port; }
+int FakeServer::port() const { return d->loop->port(); }
 bool FakeServer::isHttps() const { return d->options.https; }
 
 std::string FakeServer::baseUrl() const
 {
-    return std::string(d->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(d->port);
+    return std::string(d->options.https ? "https" : "http") + "://127.0.0.1:" + std::to_string(d->loop->port());
 }
 
 void FakeServer::route(const std::string &method, const std::string &pattern, Handler handler)
