@@ -106,8 +106,8 @@ void PushButton::drawContent(QPainter *painter, const QRectF &rect, const QColor
         const QRectF iconRect(x, rect.top() + (rect.height() - is.height()) / 2, is.width(), is.height());
         const QIcon::State state = isChecked() ? QIcon::On : QIcon::Off;
         const FluentIconBase *fluentIcon = m_iconValue.fluentIcon();
-        if (fluentIcon && hasAccentFace() && icon().cacheKey() == m_iconKey) {
-            // on the accent the theme's icon colour would not read; use the text's
+        if (fluentIcon && iconFollowsText() && icon().cacheKey() == m_iconKey) {
+            // drawn like the text, which the theme's icon colour would not match here
             fluentIcon->render(painter, iconRect, Theme::AUTO, {{"fill", textColor.name(QColor::HexRgb)}});
         } else {
             icon().paint(painter, iconRect.toRect(), Qt::AlignCenter, iconMode(currentFace()), state);

@@ -33,9 +33,9 @@ protected:
     virtual QColor faceBottomBorder(paint::Face face) const;
     virtual QColor faceText(paint::Face face) const;
     virtual qreal faceRadius(const QRectF &rect) const;
-    // Whether the face is accent-filled now; a theme-following Fluent icon
-    // is then drawn in the text colour.
-    virtual bool hasAccentFace() const { return false; }
+    // Whether a theme-following Fluent icon is drawn in the text colour
+    // (on accent faces and link texts the theme's icon colour would not fit).
+    virtual bool iconFollowsText() const { return false; }
     paint::Face currentFace() const;
 
     // Icon and text, centred together.
@@ -58,7 +58,7 @@ protected:
     QColor faceBorder(paint::Face face) const override;
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
-    bool hasAccentFace() const override { return true; }
+    bool iconFollowsText() const override { return true; }
 };
 
 // A pill-shaped toggle button, checkable by default. When disabled it shows
@@ -78,7 +78,7 @@ protected:
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
     qreal faceRadius(const QRectF &rect) const override;
-    bool hasAccentFace() const override { return isChecked(); }
+    bool iconFollowsText() const override { return isChecked(); }
 };
 
 // A text button with no face until hovered; accent-filled while checked.
@@ -94,7 +94,7 @@ protected:
     QColor faceBorder(paint::Face face) const override;
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
-    bool hasAccentFace() const override { return isChecked(); }
+    bool iconFollowsText() const override { return isChecked(); }
 };
 
 // Icon-only button with the standard face.

@@ -61,6 +61,7 @@ protected:
     QColor faceBorder(paint::Face face) const override;
     QColor faceBottomBorder(paint::Face face) const override;
     QColor faceText(paint::Face face) const override;
+    bool iconFollowsText() const override { return true; }
 
 private:
     void openUrl();
