@@ -78,7 +78,7 @@ void SimpleCardWidget::mouseReleaseEvent(QMouseEvent *event)
     const QColor rest = underMouse() ? hoverBackgroundColor() : normalBackgroundColor();
     if (m_color != rest)
         animateBackgroundTo(rest);
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
 }
 
