@@ -33,14 +33,14 @@ TEST_F(InfoBarTest, GoesAfterItsDurationAndStaysWithoutOne)
     QPointer<InfoBar> timed = InfoBar::success(QString(), QStringLiteral("已复制"), Qt::Horizontal, true, 50, &window);
     QPointer<InfoBar> kept = InfoBar::info(QString(), QStringLiteral("常驻"), Qt::Horizontal, true, -1, &window);
     EXPECT_TRUE(timed->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(timed.isNull(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timed.isNull(); }, 2000));
     QTest::qWait(300);
     ASSERT_FALSE(kept.isNull());
     EXPECT_TRUE(kept->isVisible());
 
     // The user can always close it.
     kept->closeButton->click();
-    QTRY_VERIFY_WITH_TIMEOUT(kept.isNull(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kept.isNull(); }, 2000));
 }
 
 TEST_F(InfoBarTest, SeveralAreStackedAtTheTopCentre)
@@ -65,8 +65,8 @@ TEST_F(InfoBarTest, SeveralAreStackedAtTheTopCentre)
     // When the first goes, the others move up.
     const int secondY = bars[1]->y();
     bars[0]->dismiss();
-    QTRY_VERIFY_WITH_TIMEOUT(bars[0].isNull(), 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(bars[1]->y(), 24, 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars[0].isNull(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bars[1]->y() == 24; }, 2000));
     EXPECT_LT(bars[2]->y(), secondY + bars[1]->height() + 12 + 1);
     qDeleteAll(QList<InfoBar *>({bars[1].data(), bars[2].data()}));
 }
@@ -75,7 +75,7 @@ TEST_F(InfoBarTest, FollowsTheParentsWidth)
 {
     QPointer<InfoBar> bar = InfoBar::info(QString(), QStringLiteral("居中"), Qt::Horizontal, true, -1, &window);
     window.resize(1000, 500);
-    QTRY_COMPARE_WITH_TIMEOUT(bar->x() + bar->width() / 2, 500, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->x() + bar->width() / 2 == 500; }, 1000));
     delete bar;
 }
 

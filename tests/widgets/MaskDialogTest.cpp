@@ -58,14 +58,14 @@ TEST_F(MaskDialogTest, FollowsTheWindowsSizeAndFadesInAgainWhenShownAgain)
     MaskDialogBase dialog(&window);
     dialog.show();
     EXPECT_NE(dialog.graphicsEffect(), nullptr);  // fading in
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.graphicsEffect(), static_cast<QGraphicsEffect *>(nullptr), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.graphicsEffect(); }, 1000));
 
     window.resize(900, 650);
     EXPECT_EQ(dialog.geometry(), QRect(0, 0, 900, 650));
     EXPECT_EQ(dialog.windowMask->size(), QSize(900, 650));
 
     dialog.reject();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000));
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
     // Resized while hidden: it takes the window's size again when shown.
@@ -73,9 +73,9 @@ TEST_F(MaskDialogTest, FollowsTheWindowsSizeAndFadesInAgainWhenShownAgain)
     dialog.show();
     EXPECT_EQ(dialog.size(), QSize(700, 500));
     EXPECT_NE(dialog.graphicsEffect(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(dialog.graphicsEffect(), static_cast<QGraphicsEffect *>(nullptr), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.graphicsEffect(); }, 1000));
     dialog.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 1000));
 }
 
 TEST_F(MaskDialogTest, Pictures)
@@ -90,7 +90,7 @@ TEST_F(MaskDialogTest, Pictures)
         fluent::setTheme(theme);
         window.setStyleSheet(theme == fluent::Theme::DARK ? "background: #202020" : "background: #f3f3f3");
         dialog.show();
-        QTRY_COMPARE_WITH_TIMEOUT(dialog.graphicsEffect(), static_cast<QGraphicsEffect *>(nullptr), 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.graphicsEffect(); }, 1000));
         widgettest::savePicture(&window, theme == fluent::Theme::DARK ? "maskdialog_dark" : "maskdialog_light");
         dialog.hide();
     }

@@ -92,7 +92,7 @@ TEST_F(MessageBoxTest, ShellPanelKeepsItsSizeWhileTheMaskFollowsTheWindow)
     EXPECT_EQ(content->size(), QSize(400, 242));
     EXPECT_FALSE(shell.buttonGroup->isVisible());
     shell.reject();
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.isVisible(), 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shell.isVisible(); }, 1000));
     EXPECT_EQ(shell.result(), QDialog::Rejected);
 }
 
@@ -103,7 +103,7 @@ TEST_F(MessageBoxTest, PicturesInBothThemes)
         window.setStyleSheet(theme == fluent::Theme::DARK ? "background: #202020" : "background: #f3f3f3");
         MessageBox box(QStringLiteral("提示"), QStringLiteral("还有未完成的下载任务，退出则中断下载。确定要退出吗？"), &window);
         box.show();
-        QTRY_COMPARE_WITH_TIMEOUT(box.graphicsEffect(), static_cast<QGraphicsEffect *>(nullptr), 1000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box.graphicsEffect(); }, 1000));
         widgettest::savePicture(&window, theme == fluent::Theme::DARK ? "messagebox_dark" : "messagebox_light");
         box.hide();
     }
