@@ -50,13 +50,13 @@ std::optional<std::pair<int64_t, int64_t>> parseRange(const std::string &value)
 {
     if (value.rfind("bytes=", 0) != 0)
         return std::nullopt;
-    const std::string spec = value.substr(6);
-    const size_t dash = spec.find('-');
-    if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos)
+    const std::string range = value.substr(6);
+    const size_t dash = range.find('-');
+    if (dash == std::string::npos || dash == 0 || range.find(',') != std::string::npos)
         return std::nullopt;
     try {
-        const int64_t from = std::stoll(spec.substr(0, dash));
-        const std::string rest = spec.substr(dash + 1);
+        const int64_t from = std::stoll(range.substr(0, dash));
+        const std::string rest = range.substr(dash + 1);
         const int64_t to = rest.empty() ? -1 : std::stoll(rest);
         return std::make_pair(from, to);
     } catch (const std::exception &) {
