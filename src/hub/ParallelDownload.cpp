@@ -84,14 +84,8 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
 
     const kora::http::Response response = client.send(request);
     file.close();
-    if (stopped)
+    if (transferOutcome(response, stopped, tooLong, failure, path) == TransferOutcome::Stopped)
         return TransferOutcome::Stopped;
-    if (tooLong)
-        QFile::remove(path);
-    if (!failure.isEmpty())
-        throw TransferError(failure);
-    if (!response.completed() || isHttpFailure(response.status))
-        throw TransferError(failureText(response));
     if (written != length)
         throw TransferError(QStringLiteral("part body ended after %1 of %2 bytes").arg(written).arg(length));
     return TransferOutcome::Completed;

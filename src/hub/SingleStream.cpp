@@ -97,16 +97,8 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
 
     const kora::http::Response response = client.send(request);
     file.close();
-    if (stopped)
+    if (transferOutcome(response, stopped, tooLong, failure, path) == TransferOutcome::Stopped)
         return TransferOutcome::Stopped;
-    if (tooLong)
-        QFile::remove(path);
-    if (!failure.isEmpty())
-        throw TransferError(failure);
-    if (!response.completed())
-        throw TransferError(failureText(response));
-    if (isHttpFailure(response.status))
-        throw TransferError(failureText(response));
     const qint64 onDisk = QFileInfo(path).size();
     if (onDisk != file_size)
         throw TransferError(QStringLiteral("body ended after %1 of %2 bytes").arg(onDisk).arg(file_size));
