@@ -66,7 +66,7 @@ TEST_F(HttpClientTest, ErrorStatusesAreAnswersNotTransferErrors)
     for (int status : {204, 404, 416, 500, 503}) {
         server.script("GET", "/s", {Reply::withStatus(status)});
         const auto r = client.get(qs(server.url("/s")));
-        EXPECT_TRUE(r.completed()) << status;
+        EXPECT_TRUE(r.completed()) << status << " " << r.errorText.toStdString();
         EXPECT_EQ(r.status, status);
         EXPECT_EQ(r.ok(), status < 300) << status;
     }

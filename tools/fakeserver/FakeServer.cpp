@@ -235,6 +235,10 @@ struct FakeServer::Impl {
         // httplib cuts the body to a requested range but leaves the status alone.
         if (!req.ranges.empty() && reply.status == 200)
             res.status = 206;
+        // These answers carry no body; bytes written after them would be read
+        // as the next answer on a kept-alive connection.
+        if (reply.status == 204 || reply.status == 304 || reply.status < 200)
+            return;
         res.set_content(reply.body, reply.contentType);
     }
 };
