@@ -11,6 +11,7 @@ QString appDataFolder();
 // Per-machine data folder ("PROGRAMDATA").
 QString programDataFolder();
 // Per-user runtime folder for lock files and local sockets; created owner-only.
+// Empty when no folder of our own could be had there.
 QString runtimeFolder();
 
 }  // namespace platform

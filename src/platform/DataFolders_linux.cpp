@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -52,7 +53,14 @@ QString runtimeFolder()
         ? QDir::tempPath() + QStringLiteral("/kora-") + QString::number(::getuid())
         : base + QStringLiteral("/kora");
     QDir().mkpath(dir);
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // In a shared temp folder another user could have made the folder (or a
+    // link by its name) first; only a real folder of our own is private.
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(dir);
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    if ((st.st_mode & 07777) != S_IRWXU && ::chmod(native.constData(), S_IRWXU) != 0)
+        return {};
     return dir;
 }
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -47,6 +48,16 @@ KillResult killOwnProgram(qint64 pid)
     if (pid == currentProcessId())
         return {false, QStringLiteral("pid %1 is this process").arg(pid)};
 
+    // The handle pins the process: should it end and its pid be reused while
+    // we look at it, the signal below goes nowhere instead of to the newcomer.
+    const int handle = static_cast<int>(::syscall(SYS_pidfd_open, static_cast<pid_t>(pid), 0));
+    if (handle < 0)
+        return {false, QStringLiteral("no process with pid %1").arg(pid)};
+    const struct HandleCloser {
+        int fd;
+        ~HandleCloser() { ::close(fd); }
+    } closer{handle};
+
     struct stat st {};
     const QByteArray procDir = QStringLiteral("/proc/%1").arg(pid).toLocal8Bit();
     if (::stat(procDir.constData(), &st) != 0)
@@ -58,7 +69,7 @@ KillResult killOwnProgram(qint64 pid)
     if (exe.isEmpty() || !ownProgramNames().contains(QFileInfo(exe).fileName()))
         return {false, QStringLiteral("pid %1 is not one of our programs").arg(pid)};
 
-    if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+    if (::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0) != 0)
         return {false, QString::fromLocal8Bit(std::strerror(errno))};
     return {true, {}};
 }

@@ -3,10 +3,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,4 +76,30 @@ TEST(DataFolders, RuntimeFolderIsPrivate)
     EXPECT_TRUE(info.isDir());
     EXPECT_EQ(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(DataFolders, RuntimeFolderInTheTempFolderMustBeOurOwn)
+{
+    QTemporaryDir tmp;
+    EnvValue runtime("XDG_RUNTIME_DIR", std::nullopt);
+    EnvValue tmpdir("TMPDIR", QFile::encodeName(tmp.path()));
+    const QString expected = tmp.filePath(QStringLiteral("kora-%1").arg(::getuid()));
+
+    // Made private even when it was there, open to all, before.
+    ASSERT_TRUE(QDir().mkpath(expected));
+    QFile::setPermissions(expected, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                        | QFile::WriteOther | QFile::ExeOther);
+    EXPECT_EQ(platform::runtimeFolder(), expected);
+    EXPECT_EQ(QFileInfo(expected).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // A link put there in its place (by anyone) is not used, nor is its target changed.
+    ASSERT_TRUE(QDir(expected).removeRecursively());
+    const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    QFile::setPermissions(elsewhere, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                         | QFile::ExeOther);
+    ASSERT_TRUE(QFile::link(elsewhere, expected));
+    EXPECT_EQ(platform::runtimeFolder(), QString());
+    EXPECT_TRUE(QFileInfo(elsewhere).permissions() & QFile::ReadOther);
 }

@@ -212,6 +212,13 @@ TEST_F(FileOps, MoveAndCopy)
     // A move into a folder that already holds that name fails to the caller.
     EXPECT_THROW(StaticFileManager::move(at(QStringLiteral("a.txt")), at(QStringLiteral("new/dir"))), FileOperationError);
     EXPECT_EQ(readFile(at(QStringLiteral("a.txt"))), "new");
+
+    // A copy onto the source itself, by its name or into its own folder, fails and leaves it whole.
+    ASSERT_TRUE(QFile::link(at(QStringLiteral("a.txt")), at(QStringLiteral("a-link"))));
+    for (const QString &dest : {at(QStringLiteral("a.txt")), tmp.path(), at(QStringLiteral("a-link"))})
+        EXPECT_THROW(StaticFileManager::move(at(QStringLiteral("a.txt")), dest, true), FileOperationError)
+            << dest.toStdString();
+    EXPECT_EQ(readFile(at(QStringLiteral("a.txt"))), "new");
 }
 
 TEST_F(FileOps, MoveToAnotherVolumeKeepsContentModeAndTimes)
@@ -306,6 +313,7 @@ TEST_F(Unprivileged, ProtectedFoldersInsideTheTreeAreOpenedAndDeleted)
     writeFile(tree + QStringLiteral("/readonly/f1"));
     writeFile(tree + QStringLiteral("/readonly/inner/f2"));
     writeFile(tree + QStringLiteral("/unlisted/f3"));
+    writeFile(tree + QStringLiteral("/unsearchable/f4"));
     writeFile(tree + QStringLiteral("/ro-file"));
     handOver(tree);
     const auto rx = QFile::ReadOwner | QFile::ExeOwner;
@@ -313,6 +321,7 @@ TEST_F(Unprivileged, ProtectedFoldersInsideTheTreeAreOpenedAndDeleted)
     QFile::setPermissions(tree + QStringLiteral("/readonly/inner"), rx);
     QFile::setPermissions(tree + QStringLiteral("/readonly"), rx);
     QFile::setPermissions(tree + QStringLiteral("/unlisted"), QFileDevice::Permissions());
+    QFile::setPermissions(tree + QStringLiteral("/unsearchable"), QFile::ReadOwner | QFile::WriteOwner);
     QFile::setPermissions(tree, rx);
 
     const auto [deleted, out] = probe(QStringLiteral("delete_dir"), tree);
@@ -344,4 +353,30 @@ TEST_F(Unprivileged, AFolderThatCantBeOpenedUpStopsTheDeletion)
     const auto [fileDeleted, fileOut] = probe(QStringLiteral("delete_file"), tree + QStringLiteral("/foreign/theirs.txt"));
     EXPECT_FALSE(fileDeleted);
     EXPECT_NE(fileOut.find("权限不足，无法删除文件。"), std::string::npos) << fileOut;
+}
+
+TEST_F(FileOps, OpenFileShowsTheFolderThroughTheDesktopOpener)
+{
+    // No session bus here, so the opener on PATH is the one asked; it writes down its arguments.
+    const QByteArray savedPath = qgetenv("PATH");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(QStringLiteral("unix:path=") + at(QStringLiteral("no-bus"))));
+    const QString bin = at(QStringLiteral("bin"));
+    const QString calls = at(QStringLiteral("calls.txt"));
+    writeFile(bin + QStringLiteral("/xdg-open"),
+              "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" + QFile::encodeName(calls) + "'\n");
+    QFile::setPermissions(bin + QStringLiteral("/xdg-open"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
+
+    StaticFileManager::open_file(QString());
+    EXPECT_FALSE(exists(calls)) << "an empty path starts nothing";
+
+    const QString file = at(QStringLiteral("my folder/a b.txt"));
+    writeFile(file);
+    StaticFileManager::open_file(file);
+    EXPECT_EQ(readFile(calls), "[" + QFile::encodeName(at(QStringLiteral("my folder"))) + "]\n");
+
+    // Neither a file-manager service nor an opener: the caller hears of it.
+    qputenv("PATH", QFile::encodeName(at(QStringLiteral("empty"))));
+    EXPECT_THROW(StaticFileManager::open_file(file), FileOperationError);
+    qputenv("PATH", savedPath);
 }

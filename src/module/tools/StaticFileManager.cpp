@@ -95,7 +95,11 @@ public:
         for (const std::string &entry : names) {
             const QString entryPath = path + u'/' + QFile::decodeName(entry.c_str());
             struct stat st {};
-            if (::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            int looked = ::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+            // A folder that can be listed but not searched: open it up once and look again.
+            if (looked != 0 && (errno == EACCES || errno == EPERM) && grantSelf(folder.get()))
+                looked = ::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW);
+            if (looked != 0) {
                 if (errno == ENOENT)
                     continue;
                 fail(errno, entryPath);
@@ -287,6 +291,12 @@ namespace {
 // replacing an existing target file's content.
 void copyFile(const QString &src, const QString &target, bool keepTimes)
 {
+    // Opening the target would empty the source when both are one file.
+    struct stat srcStat {}, targetStat {};
+    if (::stat(QFile::encodeName(src).constData(), &srcStat) == 0
+        && ::stat(QFile::encodeName(target).constData(), &targetStat) == 0 && srcStat.st_dev == targetStat.st_dev
+        && srcStat.st_ino == targetStat.st_ino)
+        throw FileOperationError("source and destination are the same file: " + target.toStdString());
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         throw FileOperationError(in.errorString().toStdString());
