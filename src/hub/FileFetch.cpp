@@ -16,6 +16,7 @@
 
 #include <openssl/evp.h>
 
+#include <limits>
 #include <memory>
 
 namespace hub {
@@ -93,7 +94,8 @@ qint64 entrySize(const Entry &entry)
     if (!entry.is_object() || !entry.contains("Size"))
         throw InvalidParameter(QStringLiteral("listing entry without a size"));
     const auto &size = entry["Size"];
-    if (size.is_number_unsigned())
+    // Beyond the signed range a size would wrap to a negative one.
+    if (size.is_number_unsigned() && size.get<quint64>() <= quint64(std::numeric_limits<qint64>::max()))
         return qint64(size.get<quint64>());
     if (size.is_number_integer() && size.get<qint64>() >= 0)
         return size.get<qint64>();

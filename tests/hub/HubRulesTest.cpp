@@ -102,7 +102,8 @@ TEST(RepoPathChecks, HostileNamesAndPathsAreRefused)
 
     for (const Entry &bad : {Entry{{"Path", "../x"}}, Entry{{"Path", 5}}, Entry{{"Name", "x"}}})
         EXPECT_THROW(entryPath(bad), InvalidParameter);
-    for (const Entry &bad : {Entry{{"Size", -1}}, Entry{{"Size", "12"}}, Entry{{"Size", 1.5}}, Entry{{"Path", "x"}}})
+    for (const Entry &bad : {Entry{{"Size", -1}}, Entry{{"Size", "12"}}, Entry{{"Size", 1.5}}, Entry{{"Path", "x"}},
+                           Entry{{"Size", 18446744073709551615ULL}}})
         EXPECT_THROW(entrySize(bad), InvalidParameter);
     EXPECT_EQ(entrySize(Entry{{"Size", 0}}), 0);
 }

@@ -212,6 +212,9 @@ TEST_F(TransferTest, StopMidwayKeepsThePartialForALaterResume)
     const qint64 partial = QFileInfo(tempPath("large/weights.bin")).size();
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial, kLarge);
+    // The chunk that met the stop counts as received but is not written.
+    EXPECT_GT(record->down_size.load(), partial);
+    EXPECT_LE(record->down_size.load() - partial, API_FILE_DOWNLOAD_CHUNK_SIZE);
     EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/large/weights.bin"));
 
     hub.clearFaults();
@@ -286,9 +289,16 @@ TEST_F(TransferTest, PartsRefuseAWholeBodyAndAStopKeepsThePartFiles)
 
     waits.clear();
     hub.setFault("large/weights.bin", hookFault(stopAfterReceived(100000)));
+    const qint64 before = record->down_size.load();
     EXPECT_TRUE(fetch("large/weights.bin").isEmpty());
     EXPECT_FALSE(QFile::exists(tempPath("large/weights.bin")));  // nothing joined
-    EXPECT_FALSE(QDir(tempDir + "/large").entryList({"weights.bin_*"}, QDir::Files).isEmpty());
+    const QStringList partFiles = QDir(tempDir + "/large").entryList({"weights.bin_*"}, QDir::Files);
+    EXPECT_FALSE(partFiles.isEmpty());
+    // Parts write a chunk before they look at the stop: every byte counted is in a part file.
+    qint64 inParts = 0;
+    for (const QString &name : partFiles)
+        inParts += QFileInfo(tempDir + "/large/" + name).size();
+    EXPECT_EQ(record->down_size.load() - before, inParts);
 
     hub.clearFaults();
     record->stop = 0;
