@@ -212,6 +212,12 @@ TEST_F(WidgetTest, HyperlinksOpenOnlyASetAddress)
     // accent-coloured text
     label.resize(label.sizeHint());
     EXPECT_GT(countColor(render(&label), themeColor(), 40), 5);
+
+    // per-theme colours set the way forms set them; the accent where one is unset
+    ASSERT_TRUE(label.setProperty("darkColor", QColor(30, 200, 30)));
+    EXPECT_EQ(label.textColor(), themeColor());
+    setTheme(Theme::DARK);
+    EXPECT_GT(countColor(render(&label), QColor(30, 200, 30), 40), 5);
 }
 
 TEST_F(WidgetTest, IconWidgetPaintsNothingUntilSet)

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -109,4 +110,26 @@ TEST_F(MessageBoxTest, PicturesInBothThemes)
     }
     window.setStyleSheet(QString());
     fluent::setTheme(fluent::Theme::LIGHT);
+}
+
+TEST_F(MessageBoxTest, KeysGoToTheBoxNotToTheWindowBelowAndFocusReturnsAfterwards)
+{
+    auto *input = new QLineEdit(&window);
+    input->show();
+    window.activateWindow();
+    input->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }, 1000));
+
+    MessageBox box(QStringLiteral("提示"), QStringLiteral("内容"), &window);
+    QWidget *focused = nullptr;
+    widgettest::soon([&] {
+        focused = QApplication::focusWidget();
+        if (focused)
+            QTest::keyClicks(focused, QStringLiteral("ab"));
+        QTest::keyClick(focused ? focused : &box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(box.exec(), QDialog::Rejected);
+    EXPECT_TRUE(focused && box.isAncestorOf(focused));
+    EXPECT_TRUE(input->text().isEmpty());
+    EXPECT_TRUE(input->hasFocus());
 }

@@ -1,6 +1,7 @@
 #include "kit/fluent/Hyperlink.h"
 
 #include "kit/fluent/Font.h"
+#include "kit/fluent/Theme.h"
 
 #include <QDesktopServices>
 #include <QPainter>
@@ -31,6 +32,30 @@ void HyperlinkLabel::setUnderlineVisible(bool visible)
     update();
 }
 
+void HyperlinkLabel::setLightColor(const QColor &color)
+{
+    m_lightColor = color;
+    update();
+}
+
+void HyperlinkLabel::setDarkColor(const QColor &color)
+{
+    m_darkColor = color;
+    update();
+}
+
+QColor HyperlinkLabel::textColor() const
+{
+    const paint::Face face = paint::faceOf(this, isDown());
+    const QColor custom = isDarkTheme() ? m_darkColor : m_lightColor;
+    if (!custom.isValid() || face == paint::Face::Disabled)
+        return paint::linkText(face);
+    QColor color = custom;
+    if (face == paint::Face::Pressed)
+        color.setAlpha(190);
+    return color;
+}
+
 QSize HyperlinkLabel::sizeHint() const
 {
     const QFontMetrics fm(font());
@@ -57,7 +82,7 @@ void HyperlinkLabel::paintEvent(QPaintEvent *)
     QFont f = font();
     f.setUnderline(m_underline || (underMouse() && isEnabled()));
     painter.setFont(f);
-    painter.setPen(paint::linkText(paint::faceOf(this, isDown())));
+    painter.setPen(textColor());
     painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
 }
 

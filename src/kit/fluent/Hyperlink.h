@@ -8,12 +8,15 @@
 
 namespace fluent {
 
-// Bare link text, underlined while hovered.
+// Bare link text, underlined while hovered. lightColor and darkColor give the
+// text colour per theme; unset, the link takes the accent colour.
 class HyperlinkLabel : public QPushButton
 {
     Q_OBJECT
     Q_PROPERTY(QUrl url READ url WRITE setUrl)
     Q_PROPERTY(bool underlineVisible READ isUnderlineVisible WRITE setUnderlineVisible)
+    Q_PROPERTY(QColor lightColor READ lightColor WRITE setLightColor)
+    Q_PROPERTY(QColor darkColor READ darkColor WRITE setDarkColor)
 
 public:
     explicit HyperlinkLabel(QWidget *parent = nullptr);
@@ -25,6 +28,12 @@ public:
     void setUrl(const QString &url) { m_url = QUrl(url); }
     bool isUnderlineVisible() const { return m_underline; }
     void setUnderlineVisible(bool visible);
+    QColor lightColor() const { return m_lightColor; }
+    QColor darkColor() const { return m_darkColor; }
+    void setLightColor(const QColor &color);
+    void setDarkColor(const QColor &color);
+    // The colour the text has now.
+    QColor textColor() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,6 +48,8 @@ private:
 
     QUrl m_url;
     bool m_underline = false;
+    QColor m_lightColor;
+    QColor m_darkColor;
 };
 
 // A text button with no face until hovered, accent text and an optional icon.
