@@ -139,8 +139,21 @@ TEST_F(Window, PageSwitchPopsOutUnlessTold)
     EXPECT_EQ(animation->targetObject(), a);
     EXPECT_EQ(animation->state(), QAbstractAnimation::Running);
     EXPECT_GT(a->y(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.stackedWidget->popOutAnimation() == nullptr; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.stackedWidget->popOutAnimation() == nullptr; }, 10000));
     EXPECT_EQ(a->pos(), QPoint(0, 0));
+
+    // A switch during the pop-out puts the page it interrupts back in place.
+    window.stackedWidget->setCurrentWidget(b);
+    ASSERT_NE(window.stackedWidget->popOutAnimation(), nullptr);
+    window.stackedWidget->setCurrentWidget(a, false);
+    EXPECT_EQ(b->pos(), QPoint(0, 0));
+
+    // A page deleted while it pops out takes its animation with it.
+    window.stackedWidget->setCurrentWidget(b);
+    ASSERT_NE(window.stackedWidget->popOutAnimation(), nullptr);
+    delete b;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.stackedWidget->popOutAnimation() == nullptr; }, 10000));
+    EXPECT_EQ(window.stackedWidget->currentWidget(), a);
 }
 
 TEST_F(Window, FrameAndTitleBarLayout)

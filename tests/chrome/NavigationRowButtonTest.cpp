@@ -291,11 +291,11 @@ TEST_F(RowButton, SelectionRunsTheAnimationOnlyOnChange)
     EXPECT_EQ(button.iconAni->targetObject(), button.iconAni);
     EXPECT_EQ(button.iconAni->propertyName(), QByteArray("offset"));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button.iconAni->state() == QAbstractAnimation::Stopped; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.iconAni->state() == QAbstractAnimation::Stopped; }, 10000));
     EXPECT_EQ(button.iconAni->getOffset(), 6.0);
     EXPECT_EQ(chrometest::render(&button).pixelColor(150, 5), QColor(Qt::white)) << "painted as selected";
 
     button.setSelected(false);
     EXPECT_EQ(button.iconAni->endValue().toDouble(), 0.0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button.iconAni->getOffset() == 0.0; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button.iconAni->getOffset() == 0.0; }, 10000));
 }

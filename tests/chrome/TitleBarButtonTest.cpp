@@ -379,4 +379,15 @@ TEST(KoraUrlButton, IconAndCaptionInTheThemeColour)
         EXPECT_TRUE(chrometest::sameRgb(caption, colour, 8)) << caption.name().toStdString();
         EXPECT_EQ(chrometest::strongestPixel(image, QRect(0, 0, 8, 32)).alpha(), 0);
     }
+
+    // The layout follows the size: at 90 x 40 the icon is 24 px at (8, 8)
+    // and the caption starts at 35.
+    button.setFixedSize(90, 40);
+    const QImage tall = render(&button);
+    EXPECT_GT(chrometest::strongestPixel(tall, QRect(25, 8, 7, 24)).alpha(), 180) << "icon wider than 16 px";
+    EXPECT_GT(chrometest::strongestPixel(tall, QRect(8, 25, 24, 7)).alpha(), 180) << "icon taller than 16 px";
+    EXPECT_EQ(chrometest::strongestPixel(tall, QRect(0, 0, 8, 40)).alpha(), 0);
+    EXPECT_EQ(chrometest::strongestPixel(tall, QRect(8, 0, 24, 8)).alpha(), 0);
+    EXPECT_EQ(chrometest::strongestPixel(tall, QRect(33, 0, 2, 40)).alpha(), 0) << "gap before the caption";
+    EXPECT_GT(chrometest::strongestPixel(tall, QRect(35, 0, 8, 40)).alpha(), 100) << "caption from x 35";
 }

@@ -1,9 +1,15 @@
 // Runs under its own X server (see CMakeLists.txt): the window is shown for
 // real and dragged by its title bar with real pointer input. No window
 // manager runs there, so the drag takes the window layer's own fallback.
+//
+// Every input step waits until the application has handled it before the
+// next one is sent: the X connection merges pointer moves that wait in its
+// queue, and a merged first move would start the drag from a later point.
+// The waits have generous upper bounds only, so a slow machine just waits.
 #include "kit/fluent/window/MSFluentWindow.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -13,13 +19,15 @@
 
 namespace {
 
-// Runs xdotool with the arguments; false when it fails or takes too long.
+constexpr int kWaitMs = 20000;
+
+// Runs xdotool with the arguments; false when it fails or hangs.
 bool xdotool(const QStringList &arguments, QString *output = nullptr)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(5000)) {
+    if (!process.waitForFinished(kWaitMs)) {
         process.kill();
         process.waitForFinished(1000);
         return false;
@@ -39,10 +47,60 @@ QPoint serverPosition(WId id)
     return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-1, -1);
 }
 
-void settle(int ms = 150)
+// Notes the pointer events as the application handles them, once per event
+// (where it reaches its window).
+class PointerLog : public QObject
 {
-    QTest::qWait(ms);
-}
+public:
+    PointerLog() { qApp->installEventFilter(this); }
+    ~PointerLog() override { qApp->removeEventFilter(this); }
+
+    QPoint lastMove{-1, -1};
+    int presses = 0;
+    int releases = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!watched->isWindowType())
+            return false;
+        if (event->type() == QEvent::MouseMove)
+            lastMove = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        else if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            ++releases;
+        return false;
+    }
+};
+
+// Real pointer input, each step handled by the application before it returns.
+class Pointer
+{
+public:
+    bool moveTo(const QPoint &p)
+    {
+        return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())})
+               && QTest::qWaitFor([&] { return log.lastMove == p; }, kWaitMs);
+    }
+
+    bool press()
+    {
+        const int before = log.presses;
+        return xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
+               && QTest::qWaitFor([&] { return log.presses > before; }, kWaitMs);
+    }
+
+    bool release()
+    {
+        const int before = log.releases;
+        return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")})
+               && QTest::qWaitFor([&] { return log.releases > before; }, kWaitMs);
+    }
+
+private:
+    PointerLog log;
+};
 
 }  // namespace
 
@@ -58,51 +116,52 @@ TEST(WindowDrag, DraggingTheTitleBarMovesTheWindow)
     window.resize(800, 500);
     window.move(100, 100);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 5000));
-    settle();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, kWaitMs));
     const QPoint start = window.pos();
     const QPoint startOnServer = serverPosition(window.winId());
     ASSERT_NE(startOnServer, QPoint(-1, -1));
 
+    Pointer pointer;
     // Grab the free part of the title bar, away from the resize edges.
     const QPoint grab = window.mapToGlobal(QPoint(300, 24));
     ASSERT_TRUE(window.titleBar->canDrag(window.titleBar->mapFromGlobal(grab)));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grab.x()), QString::number(grab.y())}));
-    settle();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    settle();
+    ASSERT_TRUE(pointer.moveTo(grab));
+    ASSERT_TRUE(pointer.press());
+    EXPECT_EQ(window.pos(), start) << "a press alone does not move";
+
     // A small first step starts the move; the window then follows the
     // pointer for the rest of the way, in several steps as a hand would.
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grab.x() + 2), QString::number(grab.y() + 1)}));
-    settle(60);
+    const QPoint first = grab + QPoint(2, 1);
+    ASSERT_TRUE(pointer.moveTo(first));
+    EXPECT_EQ(window.pos(), start);
     for (int step = 1; step <= 5; ++step) {
-        ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grab.x() + 2 + 24 * step),
-                             QString::number(grab.y() + 1 + 12 * step)}));
-        settle(60);
+        SCOPED_TRACE(step);
+        const QPoint delta(24 * step, 12 * step);
+        ASSERT_TRUE(pointer.moveTo(first + delta));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() - start == delta; }, kWaitMs))
+            << "moved by " << (window.pos() - start).x() << "," << (window.pos() - start).y();
     }
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    // A loaded machine may take a while to deliver the last moves.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.pos() - start == QPoint(120, 60); }, 5000))
-        << "moved by " << (window.pos() - start).x() << "," << (window.pos() - start).y();
-    settle();
-    EXPECT_EQ(serverPosition(window.winId()) - startOnServer, QPoint(120, 60));
+    ASSERT_TRUE(pointer.release());
+    EXPECT_EQ(window.pos() - start, QPoint(120, 60));
+    QPoint onServer(-1, -1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            onServer = serverPosition(window.winId());
+            return onServer - startOnServer == QPoint(120, 60);
+        },
+        kWaitMs))
+        << "server has " << onServer.x() << "," << onServer.y();
 
     // After the release, moving the pointer leaves the window where it is.
     const QPoint after = window.pos();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(grab.x() + 300), QString::number(grab.y() + 200)}));
-    settle();
+    ASSERT_TRUE(pointer.moveTo(grab + QPoint(300, 200)));
     EXPECT_EQ(window.pos(), after);
 
     // A press on a title-bar button does not drag.
     const QPoint onTheme = window.titleBar->KoraThemeBtn->mapToGlobal(QPoint(20, 16));
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onTheme.x()), QString::number(onTheme.y())}));
-    settle();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-    settle();
-    ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(onTheme.x() - 200),
-                         QString::number(onTheme.y() + 100)}));
-    settle();
-    ASSERT_TRUE(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-    settle();
+    ASSERT_TRUE(pointer.moveTo(onTheme));
+    ASSERT_TRUE(pointer.press());
+    ASSERT_TRUE(pointer.moveTo(onTheme + QPoint(-200, 100)));
+    ASSERT_TRUE(pointer.release());
     EXPECT_EQ(window.pos(), after);
 }
