@@ -49,9 +49,19 @@ protected:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
+        // No service folders: asking for a missing service must not start a real file manager.
+        config = new QTemporaryDir;
+        QFile file(config->filePath(QStringLiteral("bus.conf")));
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                   " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:tmpdir=" + QFile::encodeName(config->path()) + "</listen>"
+                   "<policy context=\"default\"><allow send_destination=\"*\"/><allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.close();
         bus = new QProcess;
-        bus->start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                            QStringLiteral("--address=unix:tmpdir=") + QDir::tempPath()});
+        bus->start(daemon, {QStringLiteral("--config-file=") + file.fileName(), QStringLiteral("--nofork"),
+                            QStringLiteral("--print-address=1")});
         if (!bus->waitForStarted() || !bus->waitForReadyRead(10000))
             return;
         address = QString::fromUtf8(bus->readLine().trimmed());
@@ -67,6 +77,8 @@ protected:
             delete bus;
             bus = nullptr;
         }
+        delete config;
+        config = nullptr;
     }
 
     void SetUp() override
@@ -107,6 +119,7 @@ protected:
         return path;
     }
 
+    static inline QTemporaryDir *config = nullptr;
     static inline QProcess *bus = nullptr;
     static inline QString address;
     QTemporaryDir tmp;
