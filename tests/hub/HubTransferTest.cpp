@@ -104,7 +104,7 @@ TEST_F(TransferTest, InterruptedTransferResumesAtTheRightByte)
     EXPECT_NE(hub.fileRequests("small.bin")[0].header("X-Request-ID"), id);
 }
 
-TEST_F(TransferTest, AFreshPartialOfAnotherRevisionIsNotContinued)
+TEST_F(TransferTest, APartialOfAnotherRevisionOrSizeIsNotContinued)
 {
     // First call: stopped mid-way leaves a partial of revision v1.0.0.
     hub.setFault("large/weights.bin", hookFault(stopAfterReceived(100000)));
@@ -125,6 +125,23 @@ TEST_F(TransferTest, AFreshPartialOfAnotherRevisionIsNotContinued)
     ASSERT_EQ(hub.fileRequests("large/weights.bin").size(), 1u);
     EXPECT_EQ(hub.fileRequests("large/weights.bin")[0].header("Range"), "bytes=0-1048575");
     EXPECT_EQ(readFile(stored), body(11, 0, kLarge));
+
+    // Nor is a partial continued when the listing gives the file another size.
+    hub.setFault("large/weights.bin", hookFault(stopAfterReceived(100000)));
+    EXPECT_TRUE(download_file(url, other, tempDir, *fileCache, {}, {}, "job").isEmpty());
+    ASSERT_GT(QFileInfo(tempPath("large/weights.bin")).size(), 0);
+    record->stop = 0;
+    hub.clearFaults();
+    const int64_t shorter = kLarge - 1000;
+    hub.addRepo(hubRepo("model", "acme", "tts", "v2.0.0", {hubFile("large/weights.bin", shorter, 11)}));
+    Entry resized = other;
+    resized["Size"] = shorter;
+    resized["Sha256"] = FakeHub::sha256(11, shorter);
+    hub.clearRequests();
+    const QString again = download_file(url, resized, tempDir, *fileCache, {}, {}, "job");
+    ASSERT_EQ(hub.fileRequests("large/weights.bin").size(), 1u);
+    EXPECT_EQ(hub.fileRequests("large/weights.bin")[0].header("Range"), "bytes=0-" + std::to_string(shorter - 1));
+    EXPECT_EQ(readFile(again), body(11, 0, shorter));
 }
 
 TEST_F(TransferTest, EmptyAndAlreadyCompleteFilesNeedNoRequest)
