@@ -92,6 +92,7 @@ TEST_F(InfoBarTest, PicturesOfTheFourKindsInBothThemes)
         {InfoBarIcon::WARNING, "", "该模块正在运行"},
         {InfoBarIcon::INFORMATION, "提示", "当前已是最新版本"},
     };
+    QImage pictures[2];
     for (auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
         fluent::setTheme(theme);
         window.setStyleSheet(theme == fluent::Theme::DARK ? "background: #202020" : "background: #f3f3f3");
@@ -100,10 +101,14 @@ TEST_F(InfoBarTest, PicturesOfTheFourKindsInBothThemes)
             bars << InfoBar::create(k.icon, QString::fromUtf8(k.title), QString::fromUtf8(k.content),
                                     Qt::Horizontal, true, -1, &window);
         QTest::qWait(350);  // past the fade-in
-        widgettest::savePicture(&window, theme == fluent::Theme::DARK ? "infobars_dark" : "infobars_light");
+        pictures[theme == fluent::Theme::DARK] =
+            widgettest::savePicture(&window, theme == fluent::Theme::DARK ? "infobars_dark" : "infobars_light");
+        for (const auto &bar : bars)
+            EXPECT_EQ(bar->graphicsEffect(), nullptr);  // fully faded in
         for (const auto &bar : bars)
             delete bar.data();
     }
+    EXPECT_NE(pictures[0], pictures[1]);
     window.setStyleSheet(QString());
     fluent::setTheme(fluent::Theme::LIGHT);
 }

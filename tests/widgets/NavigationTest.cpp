@@ -82,11 +82,20 @@ TEST(NavigationPushButton, PicturesInBothThemes)
     selected.setSelected(true);
     hovered.isEnter = true;
     host.show();
+    QImage pictures[2];
     for (auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
+        const bool dark = theme == fluent::Theme::DARK;
         fluent::setTheme(theme);
-        host.setStyleSheet(theme == fluent::Theme::DARK ? "background: #202020" : "background: #f3f3f3");
-        widgettest::savePicture(&host, theme == fluent::Theme::DARK ? "navigation_dark" : "navigation_light");
+        host.setStyleSheet(dark ? "background: #202020" : "background: #f3f3f3");
+        pictures[dark] = widgettest::savePicture(&host, dark ? "navigation_dark" : "navigation_light");
+        // the selected row carries the accent bar at its left edge
+        const QPoint bar = selected.geometry().topLeft() + QPoint(1, selected.height() / 2);
+        EXPECT_EQ(pictures[dark].pixelColor(bar).rgb(), fluent::themeColor().rgb());
+        // an unselected row without the pointer has no face of its own
+        EXPECT_EQ(pictures[dark].copy(normal.geometry()).convertToFormat(QImage::Format_RGB32).pixelColor(0, 0).rgb(),
+                  QColor(dark ? "#202020" : "#f3f3f3").rgb());
     }
+    EXPECT_NE(pictures[0], pictures[1]);
     fluent::setTheme(fluent::Theme::LIGHT);
 }
 

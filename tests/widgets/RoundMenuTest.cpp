@@ -46,6 +46,7 @@ TEST(RoundMenu, ActionTakesAFluentIconOrAQIconAndCanChangeBoth)
 
 TEST(RoundMenu, TrayMenuPicturesInBothThemes)
 {
+    QImage pictures[2];
     for (auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
         fluent::setTheme(theme);
         fluent::SystemTrayMenu menu;
@@ -56,8 +57,11 @@ TEST(RoundMenu, TrayMenuPicturesInBothThemes)
                          new fluent::Action(QStringLiteral("退出"), &menu)});
         menu.exec(QPoint(50, 50));
         QTest::qWait(50);
-        widgettest::savePicture(&menu, theme == fluent::Theme::DARK ? "traymenu_dark" : "traymenu_light");
+        ASSERT_TRUE(menu.isVisible());
+        pictures[theme == fluent::Theme::DARK] =
+            widgettest::savePicture(&menu, theme == fluent::Theme::DARK ? "traymenu_dark" : "traymenu_light");
         menu.hide();
     }
+    EXPECT_NE(pictures[0], pictures[1]);
     fluent::setTheme(fluent::Theme::LIGHT);
 }

@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -15,10 +16,14 @@
 
 namespace widgettest {
 
-// Saves the widget's current look under the review folder as <name>.png.
-inline void savePicture(QWidget *widget, const QString &name)
+// Saves the widget's current look under the review folder as <name>.png and
+// returns it.
+inline QImage savePicture(QWidget *widget, const QString &name)
 {
-    widget->grab().save(testenv::outputFolder(QStringLiteral("widgets")) + u'/' + name + QStringLiteral(".png"));
+    const QImage picture = widget->grab().toImage();
+    const QString file = testenv::outputFolder(QStringLiteral("widgets")) + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    return picture;
 }
 
 // Runs `step` from the event loop as soon as it runs (e.g. inside exec()).
