@@ -64,6 +64,9 @@ TEST_F(HttpAjaxTest, BodyCarriesCallerPairsThenCommonOnesInOrder)
     EXPECT_TRUE(api->signatureOk(r));
     EXPECT_EQ(r.formValue("t").value_or(""), std::to_string(ajax.time()));
     EXPECT_EQ(r.header("Content-Type").value_or(""), "application/x-www-form-urlencoded");
+    EXPECT_EQ(std::count_if(r.headers.begin(), r.headers.end(),
+                            [](const auto &h) { return QByteArray::fromStdString(h.first).toLower() == "content-type"; }),
+              1);
     const std::string agent = r.header("User-Agent").value_or("");
     EXPECT_NE(agent.find("; KoraAI PC Tools Vers:"), std::string::npos) << agent;
 }
@@ -136,7 +139,7 @@ TEST_F(HttpAjaxTest, Code1108ShowsANoticeOnlyOnTheBlockingPath)
     EXPECT_EQ(notices[0].second, QStringLiteral("服务维护中"));
 
     QStringList answers;
-    QObject::connect(&ajax, &HttpAjax::ajax_done, [&](const QString &, const QString &a) { answers.append(a); });
+    QObject::connect(&ajax, &HttpAjax::ajax_done, &ajax, [&](const QString &, const QString &a) { answers.append(a); });
     ajax.get_Thread_ajax(QStringLiteral("get/getlist"));
     ASSERT_TRUE(waitUntil([&] { return answers.size() == 1; }));
     EXPECT_EQ(Json::parse(answers[0].toStdString())["code"], 1108);
@@ -154,7 +157,7 @@ TEST_F(HttpAjaxTest, EveryThreadedRequestAnswersExactlyOnce)
     server.script("POST", kList, {Reply::withStatus(500), Reply::withStatus(500)});
     HttpAjax ajax;
     std::vector<std::pair<QString, QString>> done;
-    QObject::connect(&ajax, &HttpAjax::ajax_done, [&](const QString &p, const QString &a) { done.emplace_back(p, a); });
+    QObject::connect(&ajax, &HttpAjax::ajax_done, &ajax, [&](const QString &p, const QString &a) { done.emplace_back(p, a); });
 
     ajax.get_Thread_ajax(QStringLiteral("get/getlist"));           // fails twice
     ajax.get_Thread_ajax(QStringLiteral("get/getdata"));           // answers
@@ -164,9 +167,12 @@ TEST_F(HttpAjaxTest, EveryThreadedRequestAnswersExactlyOnce)
     // The device description fails: nothing is sent, the answer is "null".
     probe.total.reset();
     const size_t before = server.requests().size();
+    testing::internal::CaptureStdout();
     ajax.get_Thread_ajax(QStringLiteral("get/getdata"));
     ASSERT_TRUE(waitUntil([&] { return done.size() == 4 && HttpAjax::runningRequests() == 0; }));
     EXPECT_EQ(ajax.get_ajax(QStringLiteral("get/getdata")), Json::object());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "") << "the client itself reports nothing when the description fails";
     EXPECT_EQ(server.requests().size(), before);
     QCoreApplication::processEvents();
     ASSERT_EQ(done.size(), 4u);
@@ -202,7 +208,7 @@ TEST_F(HttpAjaxTest, AbortAllCancelsRunningRequests)
     server.script("POST", kList, {Reply::json("{}").after(8000ms)});
     HttpAjax ajax;
     QStringList answers;
-    QObject::connect(&ajax, &HttpAjax::ajax_done, [&](const QString &, const QString &a) { answers.append(a); });
+    QObject::connect(&ajax, &HttpAjax::ajax_done, &ajax, [&](const QString &, const QString &a) { answers.append(a); });
     ajax.get_Thread_ajax(QStringLiteral("get/getlist"));
     ASSERT_TRUE(server.waitForRequests(1, 2000ms));
     const auto started = std::chrono::steady_clock::now();

@@ -287,19 +287,23 @@ Response HttpClient::send(const Request &request)
         const QByteArray line = value.isEmpty() ? name + ';' : name + ": " + value;
         headers.reset(curl_slist_append(headers.release(), line.constData()));
     };
-    auto requestHas = [&](const QByteArray &name) {
+    auto listed = [&](const QByteArray &name) {
         for (const auto &h : request.headers)
             if (h.first.compare(name, Qt::CaseInsensitive) == 0)
                 return true;
-        return request.method == Method::Post && !request.contentType.isEmpty()
-               && name.compare("Content-Type", Qt::CaseInsensitive) == 0;
+        return false;
+    };
+    // One Content-Type only: a header the request names itself wins over the body's type.
+    const bool bodyType = request.method == Method::Post && !request.contentType.isEmpty() && !listed("Content-Type");
+    auto requestHas = [&](const QByteArray &name) {
+        return listed(name) || (bodyType && name.compare("Content-Type", Qt::CaseInsensitive) == 0);
     };
     for (const auto &h : d->defaults)
         if (!requestHas(h.first))
             addHeader(h.first, h.second);
     for (const auto &h : request.headers)
         addHeader(h.first, h.second);
-    if (request.method == Method::Post && !request.contentType.isEmpty())
+    if (bodyType)
         addHeader("Content-Type", request.contentType);
     // No "Expect: 100-continue" round trip for larger posts.
     if (request.method == Method::Post)
