@@ -188,6 +188,9 @@ struct HttpAjax::Core {
         const QString url = host + path;
         try {
             addCommon(params);
+        } catch (const DeviceInfoError &) {
+            // Nothing is sent; the caller's "no answer" is the only report.
+            return std::nullopt;
         } catch (const std::exception &e) {
             kora::consoleLine(QStringLiteral("请求参数生成失败:") + QString::fromUtf8(e.what()));
             return std::nullopt;
