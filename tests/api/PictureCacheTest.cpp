@@ -122,6 +122,23 @@ TEST_F(PictureCacheTest, BrokenDownloadsLeaveNoFile)
     EXPECT_EQ(retries, 1u);
 }
 
+TEST_F(PictureCacheTest, RedirectsAreFollowedOnlyToWebAddresses)
+{
+    server.route("GET", "/pics/moved.png", [&](const RecordedRequest &) { return Reply::redirect(pic("real.png")); });
+    server.route("GET", "/pics/away.png", [&](const RecordedRequest &) { return Reply::redirect("file:///etc/hostname"); });
+    DownloadImagesThread worker;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(runPass(worker, Json::array({entry("moved.png", pic("moved.png")), entry("away.png", pic("away.png"))})));
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced[0], std::make_pair(QStringLiteral("moved.png"), cached(QStringLiteral("moved.png"))));
+    EXPECT_EQ(announced[1], std::make_pair(QStringLiteral("away.png"), QString()));
+    QFile got(cached(QStringLiteral("moved.png")));
+    ASSERT_TRUE(got.open(QIODevice::ReadOnly));
+    EXPECT_EQ(got.readAll(), QByteArray("PNG:real.png"));
+    EXPECT_EQ(cacheFiles(), QStringList({QStringLiteral("moved.png")}));
+}
+
 TEST_F(PictureCacheTest, ListHandedOverDuringAPassIsFetchedAfterIt)
 {
     server.script("GET", "/pics/first.png", {Reply::bytes("1", "image/png").after(600ms)});

@@ -139,6 +139,8 @@ QString DownloadImagesThread::fetchOnce(const QString &url, const QString &file_
     }
     request.lowSpeedTime = std::chrono::seconds(0);
     request.maxBodyBytes = kMaxPictureBytes;
+    // Picture hosts move files behind redirects; a 3xx answer is no picture.
+    request.followRedirects = true;
     request.cancel = cancel_;
     kora::http::HttpClient client;
     const kora::http::Response response = client.send(request);
