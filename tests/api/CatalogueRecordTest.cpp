@@ -113,6 +113,7 @@ TEST_F(CatalogueRecordTest, ListCompletionSkipsRecordsItCannotComplete)
     Json missingFlag = record("F", btninfo("F"));
     missingFlag["btninfo"].erase("yugao");
     Json last = record("G", btninfo("G"));
+    last["imgname"] = "";
     Json list = Json::array({withDesc, emptyDesc, noBtninfo, unsafeModule, unsafePicture, missingFlag, last});
 
     testing::internal::CaptureStdout();
@@ -128,6 +129,7 @@ TEST_F(CatalogueRecordTest, ListCompletionSkipsRecordsItCannotComplete)
     EXPECT_FALSE(done[1].contains("descimgurl"));
     EXPECT_EQ(done[2]["name"], "G");
     EXPECT_EQ(done[2]["btninfo"]["type"], "down");
+    EXPECT_TRUE(done[2]["imgurl"].is_null()) << "no picture name: shown without a picture, not left out";
     // The records passed in are completed in place; skipped ones stay as sent.
     EXPECT_EQ(list[0], done[0]);
     EXPECT_EQ(list[6], done[2]);

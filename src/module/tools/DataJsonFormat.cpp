@@ -159,7 +159,8 @@ void DataJsonFormat::complete(Json &record) const
     if (!record.is_object())
         throw RecordError("the record is not a map");
     const QString cover = text(member(record, "imgname", "the record"), "imgname");
-    if (!pictureNameOk(cover))
+    // An empty name only means there is no picture yet; the card shows its placeholder.
+    if (!cover.isEmpty() && !pictureNameOk(cover))
         throw RecordError("unsafe picture name");
     std::optional<QString> descName;
     if (record.contains("descimgname") && isSet(record["descimgname"])) {
