@@ -9,18 +9,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <iostream>
 #include <string>
 
 namespace {
-
-fakeserver::FakeServer *running = nullptr;
-
-void onSignal(int)
-{
-    if (running)
-        running->stop();
-}
 
 std::string env(const char *name)
 {
@@ -53,6 +46,13 @@ int main(int argc, char **argv)
         std::cerr << "set KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX first\n";
         return 2;
     }
+    // Ctrl-C and SIGTERM are taken by sigwait below, not by a handler: the
+    // server threads made from here on inherit the blocked mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     try {
         fakeserver::FakeServer::Options serverOptions;
         if (!pkiFolder.empty()) {
@@ -62,15 +62,13 @@ int main(int argc, char **argv)
         fakeserver::FakeServer server(serverOptions);
         fakeserver::FakeWebApi api(server, options);
         server.start(port);
-        running = &server;
-        std::signal(SIGINT, onSignal);
-        std::signal(SIGTERM, onSignal);
         std::cout << "web API: " << api.baseUrl() << "\n";
         if (serverOptions.https)
             std::cout << "CA bundle: " << serverOptions.pki.caFile << "\n";
         std::cout.flush();
-        server.wait();
-        running = nullptr;
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        server.stop();
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
         return 1;
