@@ -54,6 +54,16 @@ TEST(Frameless, MoveFollowsThePointerUntilTheButtonIsReleased)
     fluent::startSystemMove(&window, QPoint(5, 40));
     EXPECT_EQ(window.pos(), start + QPoint(45, 50));
     fluent::releaseMouseLeftButton(window.winId());
+
+    // A drag made with another button ends when that button comes up, so the
+    // next drag starts afresh instead of jumping.
+    fluent::startSystemMove(&window, QPoint(300, 300));
+    QTest::mousePress(&window, Qt::RightButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(&window, Qt::RightButton, {}, QPoint(20, 20));
+    const QPoint rest = window.pos();
+    fluent::startSystemMove(&window, QPoint(0, 0));
+    EXPECT_EQ(window.pos(), rest);
+    fluent::releaseMouseLeftButton(window.winId());
 }
 
 TEST(Frameless, ResizeFromAnEdgeKeepsTheMinimumSize)

@@ -11,7 +11,9 @@ namespace {
 
 const char *const kTrackerName = "fluentPointerTracker";
 
-// Moves or resizes its window with the pointer until the left button is up.
+// Moves or resizes its window with the pointer until no mouse button is held
+// (a drag may be made with any button; a tracker left behind would make the
+// next drag jump).
 class PointerTracker : public QObject
 {
 public:
@@ -55,10 +57,10 @@ public:
     {
         if (event->type() == QEvent::MouseMove) {
             auto *me = static_cast<QMouseEvent *>(event);
-            if (me->buttons() & Qt::LeftButton)
+            if (me->buttons() != Qt::NoButton)
                 follow(me->globalPosition().toPoint());
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
                 finish();
         }
         return false;
