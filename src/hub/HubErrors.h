@@ -1,6 +1,8 @@
 #pragma once
 // Failures of the download engine. All derive from HubError, so the download
 // worker can catch them in one place and report what() as the step's message.
+#include "hub/HubLog.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -55,7 +57,7 @@ class TransferError : public HubError {
 class RetryError : public HubError {
 public:
     RetryError(const QString &url, const QString &lastFailure)
-        : HubError(QStringLiteral("Max retries exceeded with url: %1 (Caused by %2)").arg(url, lastFailure)),
+        : HubError(QStringLiteral("Max retries exceeded with url: %1 (Caused by %2)").arg(loggableUrl(url), lastFailure)),
           url_(url), lastFailure_(lastFailure)
     {
     }

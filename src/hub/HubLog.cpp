@@ -1,11 +1,24 @@
 #include "hub/HubLog.h"
 
+#include <QUrl>
+
 #include <cstdio>
 #include <mutex>
 
 namespace hub {
 
 Q_LOGGING_CATEGORY(hubLog, "kora.hub")
+
+QString loggableUrl(const QString &url)
+{
+    const QUrl parsed(url);
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return url;
+    QString text = parsed.path(QUrl::FullyEncoded);
+    if (parsed.hasQuery())
+        text += u'?' + parsed.query(QUrl::FullyEncoded);
+    return text;
+}
 
 void consoleLine(const QString &text)
 {

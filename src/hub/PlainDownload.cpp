@@ -25,7 +25,7 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
     if (!temp.open())
         throw FileSystemError(QStringLiteral("cannot create a temporary file in %1: %2").arg(local_dir, temp.errorString()));
     const QString tempPath = temp.fileName();
-    qCDebug(hubLog).noquote() << QStringLiteral("77-downloading %1 to %2").arg(url, tempPath);
+    qCDebug(hubLog).noquote() << QStringLiteral("77-downloading %1 to %2").arg(loggableUrl(url), tempPath);
     RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
     auto client = makeClient(cookies);
 
@@ -79,7 +79,7 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
         retry.sleep();
     }
     temp.close();
-    qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(url, local_dir);
+    qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
 
     const qint64 onDisk = QFileInfo(tempPath).size();
     const qint64 received = onDisk - attemptStart;

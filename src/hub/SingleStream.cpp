@@ -115,7 +115,7 @@ TransferOutcome http_get_model_file(const QString &url, const QString &local_dir
     const QString path = joinUnderRoot(local_dir, file_name);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw FileSystemError(QStringLiteral("cannot create folder for %1").arg(path));
-    qCDebug(hubLog).noquote() << QStringLiteral("66-downloading %1 to %2").arg(url, path);
+    qCDebug(hubLog).noquote() << QStringLiteral("66-downloading %1 to %2").arg(loggableUrl(url), path);
     RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
     const JobProgress job(file_unit::kora_job_name());
     auto client = makeClient(cookies);
@@ -123,7 +123,7 @@ TransferOutcome http_get_model_file(const QString &url, const QString &local_dir
     for (;;) {
         try {
             const TransferOutcome outcome = attempt(*client, url, path, file_name, file_size, requestHeaders, job);
-            qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(url, local_dir);
+            qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
             return outcome;
         } catch (const RetryError &) {
             throw;

@@ -52,6 +52,16 @@ TEST(DownloadUrl, EncodesPathAndRevisionButNeverTheId)
         EXPECT_EQ(get_file_download_url(c.id, c.path, c.revision), c.expected) << c.path.toStdString();
 }
 
+TEST(DownloadUrl, LogsAndErrorsLeaveTheEndpointOut)
+{
+    const QString url = QStringLiteral("https://hub.example.test:8443/api/v1/models/o/n/repo?Revision=v1&FilePath=a%2Fb.bin");
+    EXPECT_EQ(hub::loggableUrl(url), QStringLiteral("/api/v1/models/o/n/repo?Revision=v1&FilePath=a%2Fb.bin"));
+    EXPECT_EQ(hub::loggableUrl(QStringLiteral("not a url")), QStringLiteral("not a url"));
+    const hub::RetryError error(url, QStringLiteral("HTTP status 404"));
+    EXPECT_FALSE(QString::fromStdString(error.what()).contains(QStringLiteral("hub.example.test")));
+    EXPECT_EQ(error.url(), url);
+}
+
 TEST(DownloadLayout, FoldersByArguments)
 {
     QTemporaryDir dir;
