@@ -2,6 +2,7 @@
 #include "kit/fluent/Theme.h"
 #include "WidgetTestSupport.h"
 
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,4 +133,24 @@ TEST_F(MessageBoxTest, KeysGoToTheBoxNotToTheWindowBelowAndFocusReturnsAfterward
     EXPECT_TRUE(focused && box.isAncestorOf(focused));
     EXPECT_TRUE(input->text().isEmpty());
     EXPECT_TRUE(input->hasFocus());
+}
+
+// Qt cannot paint one graphics effect inside another: while the whole dialog
+// fades, the panel's shadow rests.
+TEST_F(MessageBoxTest, PanelShadowRestsWhileTheDialogFades)
+{
+    MessageBox box(QStringLiteral("提示"), QStringLiteral("内容"), &window);
+    QGraphicsEffect *shadow = box.widget->graphicsEffect();
+    ASSERT_NE(shadow, nullptr);
+    box.show();
+    ASSERT_NE(box.graphicsEffect(), nullptr);
+    EXPECT_FALSE(shadow->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.graphicsEffect(); }, 1000));
+    EXPECT_TRUE(shadow->isEnabled());
+
+    box.reject();
+    ASSERT_NE(box.graphicsEffect(), nullptr);
+    EXPECT_FALSE(shadow->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isVisible(); }, 1000));
+    EXPECT_TRUE(shadow->isEnabled());
 }

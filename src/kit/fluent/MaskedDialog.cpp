@@ -33,14 +33,17 @@ void MaskedDialog::showEvent(QShowEvent *event)
         watchWindow(true);
         resize(w->size());
     }
-    fadeWidget(this, 0, 1, 200, QEasingCurve::InSine);
+    fadingChanged(true);
+    fadeWidget(this, 0, 1, 200, QEasingCurve::InSine, [this] { fadingChanged(false); });
     QDialog::showEvent(event);
 }
 
 void MaskedDialog::done(int code)
 {
+    fadingChanged(true);
     fadeWidget(this, 1, 0, 100, QEasingCurve::Linear, [this, code] {
         setGraphicsEffect(nullptr);
+        fadingChanged(false);
         // An ended dialog stays a hidden child of the window; it must not
         // keep taking the window's Escape presses.
         watchWindow(false);

@@ -24,6 +24,10 @@ public:
 protected:
     // What Escape on the covered window does; rejects by default.
     virtual void escapePressed() { reject(); }
+    // Told when a fade starts (true) and when the dialog rests again (false).
+    // Effects of the content's own must pause meanwhile: Qt cannot paint one
+    // graphics effect inside another.
+    virtual void fadingChanged(bool fading) { Q_UNUSED(fading); }
 
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -63,7 +63,8 @@ MessageBoxBase::MessageBoxBase(QWidget *parent)
     : MaskedDialog(parent), widget(new MessageBoxPanel(this)), vBoxLayout(new QVBoxLayout(widget)),
       viewLayout(new QVBoxLayout), buttonGroup(new MessageBoxButtonGroup(widget)),
       buttonLayout(new QHBoxLayout(buttonGroup)), yesButton(new PrimaryPushButton(QStringLiteral("确定"), buttonGroup)),
-      cancelButton(new PushButton(QStringLiteral("取消"), buttonGroup)), m_hBoxLayout(new QHBoxLayout(this))
+      cancelButton(new PushButton(QStringLiteral("取消"), buttonGroup)), m_hBoxLayout(new QHBoxLayout(this)),
+      m_shadow(nullptr)
 {
     if (!parent) {
         // No window to cover: a window of its own over the screen.
@@ -85,6 +86,7 @@ MessageBoxBase::MessageBoxBase(QWidget *parent)
     shadow->setOffset(0, 10);
     shadow->setColor(QColor(0, 0, 0, 50));
     widget->setGraphicsEffect(shadow);
+    m_shadow = shadow;
 
     m_hBoxLayout->addWidget(widget, 1, Qt::AlignCenter);
     vBoxLayout->setSpacing(0);
@@ -106,6 +108,13 @@ MessageBoxBase::MessageBoxBase(QWidget *parent)
     connect(yesButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(themeNotifier(), &ThemeNotifier::themeChanged, this, [this] { update(); });
+}
+
+void MessageBoxBase::fadingChanged(bool fading)
+{
+    // The panel's shadow rests while the whole dialog fades.
+    if (m_shadow)
+        m_shadow->setEnabled(!fading);
 }
 
 }  // namespace fluent

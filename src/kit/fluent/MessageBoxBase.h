@@ -10,6 +10,8 @@
 #include <QBoxLayout>
 #include <QFrame>
 
+class QGraphicsEffect;
+
 namespace fluent {
 
 class MessageBoxBase : public MaskedDialog
@@ -26,8 +28,12 @@ public:
     PrimaryPushButton *yesButton;
     PushButton *cancelButton;
 
+protected:
+    void fadingChanged(bool fading) override;
+
 private:
     QHBoxLayout *m_hBoxLayout;
+    QGraphicsEffect *m_shadow;
 };
 
 }  // namespace fluent
