@@ -113,24 +113,6 @@ struct FakeHub::Impl {
     std::atomic<int> active{0};
     std::atomic<int> peak{0};
 
-    RecordedRequest record(const httplib::Request &req)
-    {
-        RecordedRequest r;
-        r.method = req.method;
-        r.target = req.target;
-        r.path = req.path;
-        const size_t q = req.target.find('?');
-        if (q != std::string::npos) {
-            r.query = req.target.substr(q + 1);
-            r.queryParams = parseForm(r.query);
-        }
-        for (const auto &h : req.headers)
-            r.headers.emplace_back(h.first, h.second);
-        r.body = req.body;
-        r.remoteAddr = req.remote_addr;
-        return r;
-    }
-
     const HubRepo *findRepo(const std::string &kind, const std::string &owner, const std::string &name) const
     {
         for (const auto &repo : repos)
@@ -178,7 +160,7 @@ struct FakeHub::Impl {
 
     void handle(const httplib::Request &req, httplib::Response &res)
     {
-        RecordedRequest r = record(req);
+        RecordedRequest r = recordRequest(req);
         {
             std::lock_guard lock(mutex);
             recorded.push_back(r);

@@ -157,27 +157,6 @@ struct FakeServer::Impl {
     std::map<std::pair<std::string, std::string>, std::vector<Reply>> scripts;
     std::vector<RecordedRequest> recorded;
 
-    RecordedRequest record(const httplib::Request &req)
-    {
-        RecordedRequest r;
-        r.method = req.method;
-        r.target = req.target;
-        const size_t q = req.target.find('?');
-        r.path = req.path;
-        if (q != std::string::npos) {
-            r.query = req.target.substr(q + 1);
-            r.queryParams = parseForm(r.query);
-        }
-        for (const auto &h : req.headers)
-            r.headers.emplace_back(h.first, h.second);
-        r.body = req.body;
-        const auto type = find(r.headers, "Content-Type", true);
-        if (type && type->rfind("application/x-www-form-urlencoded", 0) == 0)
-            r.form = parseForm(req.body);
-        r.remoteAddr = req.remote_addr;
-        return r;
-    }
-
     Reply answer(const RecordedRequest &r)
     {
         Handler handler;
@@ -208,7 +187,7 @@ struct FakeServer::Impl {
 
     void handle(const httplib::Request &req, httplib::Response &res)
     {
-        RecordedRequest r = record(req);
+        RecordedRequest r = recordRequest(req);
         {
             std::lock_guard lock(mutex);
             recorded.push_back(r);

@@ -5,6 +5,27 @@
 
 namespace fakeserver {
 
+RecordedRequest recordRequest(const httplib::Request &req)
+{
+    RecordedRequest r;
+    r.method = req.method;
+    r.target = req.target;
+    r.path = req.path;
+    const size_t q = req.target.find('?');
+    if (q != std::string::npos) {
+        r.query = req.target.substr(q + 1);
+        r.queryParams = parseForm(r.query);
+    }
+    for (const auto &h : req.headers)
+        r.headers.emplace_back(h.first, h.second);
+    r.body = req.body;
+    const auto type = r.header("Content-Type");
+    if (type && type->rfind("application/x-www-form-urlencoded", 0) == 0)
+        r.form = parseForm(req.body);
+    r.remoteAddr = req.remote_addr;
+    return r;
+}
+
 ServerLoop::ServerLoop(bool https, const TestPki &pki, std::string who) : who_(std::move(who))
 {
     if (https)

@@ -1,6 +1,7 @@
 #pragma once
 // What the fake services share about running a server: an HTTP or HTTPS
 // server on 127.0.0.1 whose accept loop runs on a thread of its own.
+#include "FakeServer.h"
 #include "TestPki.h"
 
 #include <httplib.h>
@@ -10,6 +11,9 @@
 #include <thread>
 
 namespace fakeserver {
+
+// What the services record of one request; form posts also as ordered pairs.
+RecordedRequest recordRequest(const httplib::Request &req);
 
 class ServerLoop {
 public:
