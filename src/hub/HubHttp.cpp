@@ -1,9 +1,6 @@
 #include "hub/HubHttp.h"
 
 #include "hub/HubConstants.h"
-#include "hub/HubErrors.h"
-
-#include <QFile>
 
 #include <QUuid>
 
@@ -70,20 +67,6 @@ kora::http::Request fileRequest(const QString &url, const Headers &headers)
     request.connectTimeout = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     request.lowSpeedTime = std::chrono::seconds(API_FILE_DOWNLOAD_TIMEOUT);
     return request;
-}
-
-TransferOutcome transferOutcome(const kora::http::Response &response, bool stopped, bool tooLong,
-                                const QString &failure, const QString &path)
-{
-    if (stopped)
-        return TransferOutcome::Stopped;
-    if (tooLong)
-        QFile::remove(path);
-    if (!failure.isEmpty())
-        throw TransferError(failure);
-    if (!response.completed() || isHttpFailure(response.status))
-        throw TransferError(failureText(response));
-    return TransferOutcome::Completed;
 }
 
 QString failureText(const kora::http::Response &response)

@@ -41,11 +41,5 @@ inline bool isHttpFailure(int status) { return status >= 400 && status <= 599; }
 // Text of a failed exchange for retry messages.
 QString failureText(const kora::http::Response &response);
 
-// How a streamed transfer into path ended: Stopped when the job's stop flag
-// ended it; otherwise a TransferError for the callback's failure (an answer
-// longer than expected also removes the file) or a failed exchange, and
-// Completed when none of these happened. The caller still checks the length.
-TransferOutcome transferOutcome(const kora::http::Response &response, bool stopped, bool tooLong,
-                                const QString &failure, const QString &path);
 
 }  // namespace hub

@@ -1,3 +1,4 @@
+#include "hub/RangeSink.h"
 #include "hub/ParallelDownload.h"
 
 #include "hub/DownloadSettings.h"
@@ -37,57 +38,35 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     part.job->requireRecord();
     const qint64 from = part.first + have;
     setHeader(headers, "Range", QStringLiteral("bytes=%1-%2").arg(from).arg(part.last).toLatin1());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-
-    QString failure;
-    bool stopped = false;
-    bool tooLong = false;
-    qint64 written = have;
+    RangeSink sink(path, have, length);
     kora::http::Request request = fileRequest(part.url, headers);
     request.onHead = [&](const kora::http::Response &head) {
-        if (isHttpFailure(head.status)) {
-            failure = QStringLiteral("HTTP status %1").arg(head.status);
+        if (sink.refuseFailedHead(head))
             return false;
-        }
         // A part only takes the range it asked for, never a whole file.
-        if (head.status != 206 || contentRangeStart(head) != from) {
-            failure = QStringLiteral("range not served (HTTP status %1)").arg(head.status);
-            return false;
-        }
+        if (head.status != 206 || contentRangeStart(head) != from)
+            return sink.fail(QStringLiteral("range not served (HTTP status %1)").arg(head.status));
         return true;
     };
     request.onData = [&](QByteArrayView chunk) {
         if (chunk.isEmpty())
             return true;
-        if (written + chunk.size() > length) {
-            tooLong = true;
-            failure = QStringLiteral("part answer longer than %1 bytes").arg(length);
+        if (!sink.append(chunk, QStringLiteral("part answer longer than %1 bytes").arg(length)))
             return false;
-        }
-        if (file.write(chunk.data(), chunk.size()) != chunk.size()) {
-            failure = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        written += chunk.size();
         if (part.job->hasJob()) {
             part.job->addReceived(chunk.size());
-            if (part.job->stopFlag()) {
-                stopped = true;
-                return false;
-            }
+            if (part.job->stopFlag())
+                return sink.stop();
         }
         part.bar->update(chunk.size());
         return true;
     };
 
-    const kora::http::Response response = client.send(request);
-    file.close();
-    if (transferOutcome(response, stopped, tooLong, failure, path) == TransferOutcome::Stopped)
+    if (sink.finish(client.send(request)) == TransferOutcome::Stopped)
         return TransferOutcome::Stopped;
-    if (written != length)
-        throw TransferError(QStringLiteral("part body ended after %1 of %2 bytes").arg(written).arg(length));
+    if (sink.written() != length)
+        throw TransferError(
+            QStringLiteral("part body ended after %1 of %2 bytes").arg(sink.written()).arg(length));
     return TransferOutcome::Completed;
 }
 

@@ -1,3 +1,4 @@
+#include "hub/RangeSink.h"
 #include "hub/SingleStream.h"
 
 #include "hub/ConsoleProgress.h"
@@ -41,33 +42,17 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
 
     job.requireRecord();
     setHeader(headers, "Range", QStringLiteral("bytes=%1-%2").arg(have).arg(file_size - 1).toLatin1());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(path, file.errorString()));
-
-    QString failure;
-    bool stopped = false;
-    bool tooLong = false;
-    qint64 written = have;
+    RangeSink sink(path, have, file_size);
     kora::http::Request request = fileRequest(url, headers);
     request.onHead = [&](const kora::http::Response &head) {
-        if (isHttpFailure(head.status)) {
-            failure = QStringLiteral("HTTP status %1").arg(head.status);
+        if (sink.refuseFailedHead(head))
             return false;
-        }
         if (head.status == 206) {
-            if (contentRangeStart(head) != written) {
-                failure = QStringLiteral("answer starts at another byte than asked for");
-                return false;
-            }
-        } else if (written > 0) {
+            if (contentRangeStart(head) != sink.written())
+                return sink.fail(QStringLiteral("answer starts at another byte than asked for"));
+        } else if (sink.written() > 0) {
             // The whole file came instead of the rest: take it from the start.
-            if (!file.resize(0)) {
-                failure = QStringLiteral("cannot empty %1").arg(path);
-                return false;
-            }
-            file.seek(0);
-            written = 0;
+            return sink.restart();
         }
         return true;
     };
@@ -76,28 +61,16 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
             return true;
         if (job.hasJob()) {
             job.addReceived(chunk.size());
-            if (job.stopFlag()) {
-                stopped = true;
-                return false;
-            }
+            if (job.stopFlag())
+                return sink.stop();
         }
-        if (written + chunk.size() > file_size) {
-            tooLong = true;
-            failure = QStringLiteral("answer longer than the listed size %1").arg(file_size);
+        if (!sink.append(chunk, QStringLiteral("answer longer than the listed size %1").arg(file_size)))
             return false;
-        }
         bar.update(chunk.size());
-        if (file.write(chunk.data(), chunk.size()) != chunk.size()) {
-            failure = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-            return false;
-        }
-        written += chunk.size();
         return true;
     };
 
-    const kora::http::Response response = client.send(request);
-    file.close();
-    if (transferOutcome(response, stopped, tooLong, failure, path) == TransferOutcome::Stopped)
+    if (sink.finish(client.send(request)) == TransferOutcome::Stopped)
         return TransferOutcome::Stopped;
     const qint64 onDisk = QFileInfo(path).size();
     if (onDisk != file_size)
