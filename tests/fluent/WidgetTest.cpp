@@ -456,3 +456,20 @@ TEST_F(WidgetTest, FocusedInputsShowAnAccentLine)
 }
 
 #include "WidgetTest.moc"
+
+TEST(FluentIconTest, GlyphFromTheNameRecordsCarry)
+{
+    struct Case { const char *name; std::optional<fluent::FluentIcon::Glyph> glyph; };
+    const Case cases[] = {
+        {"DOWNLOAD", fluent::FluentIcon::DOWNLOAD},       {"POWER_BUTTON", fluent::FluentIcon::POWER_BUTTON},
+        {"STOP_WATCH", fluent::FluentIcon::STOP_WATCH},   {"REMOVE_FROM", fluent::FluentIcon::REMOVE_FROM},
+        {"update", fluent::FluentIcon::UPDATE},           {"", std::nullopt},
+        {"ROCKET", std::nullopt},                         {"DOWNLOAD ", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const auto icon = fluent::FluentIcon::fromName(QString::fromLatin1(c.name));
+        ASSERT_EQ(icon.has_value(), c.glyph.has_value()) << c.name;
+        if (icon)
+            EXPECT_EQ(icon->glyph(), *c.glyph) << c.name;
+    }
+}

@@ -95,6 +95,14 @@ QString FluentIcon::name() const
     return QString::fromLatin1(kGlyphNames[m_glyph]);
 }
 
+std::optional<FluentIcon> FluentIcon::fromName(const QString &glyphName)
+{
+    for (std::size_t i = 0; i < std::size(kGlyphNames); ++i)
+        if (glyphName.compare(QLatin1String(kGlyphNames[i]), Qt::CaseInsensitive) == 0)
+            return FluentIcon(static_cast<Glyph>(i));
+    return std::nullopt;
+}
+
 QString FluentIcon::path(Theme) const
 {
     return QStringLiteral(":/fluent/icons/%1.svg").arg(name());

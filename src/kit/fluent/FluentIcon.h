@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <variant>
 
 class QPainter;
@@ -85,6 +86,9 @@ public:
 
     Glyph glyph() const { return m_glyph; }
     QString name() const;
+    // The glyph of a name as the records carry it ("DOWNLOAD", "POWER_BUTTON";
+    // case does not matter); nothing for an unknown name.
+    static std::optional<FluentIcon> fromName(const QString &glyphName);
     QString path(Theme theme = Theme::AUTO) const override;
     std::unique_ptr<FluentIconBase> clone() const override;
     SvgAttributes themeAttributes(Theme theme) const override;

@@ -1,0 +1,64 @@
+#include "module/common/widgets/pageitem/pageCommonWidget.h"
+
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/signals/DetailBus.h"
+#include "module/tools/Console.h"
+
+#include <QLayoutItem>
+
+namespace {
+
+QString textOf(const nlohmann::ordered_json &value)
+{
+    return QString::fromStdString(value.get<std::string>());
+}
+
+}  // namespace
+
+pageCommonWidget::pageCommonWidget(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    // A fixed grey that stays the same in both themes.
+    TransparentToolButton->setIcon(fluent::FluentIcon(fluent::FluentIcon::CHEVRON_RIGHT).icon(QColor("#999999")));
+    connect(TransparentToolButton, &QAbstractButton::clicked, this, &pageCommonWidget::detail_button_click);
+    layoutPageCommon = new QVBoxLayout(this);
+    layoutPageCommon->setObjectName("layoutPageCommon");
+    layoutPageCommon->addWidget(ElevatedCardWidget);
+}
+
+void pageCommonWidget::set_page_common_data(const ModuleRecord &item, int index)
+{
+    item_index = index;
+    item_data = item;
+    const nlohmann::ordered_json &record = *item;
+    _name = textOf(record.at("name"));
+    const auto &btninfo = record.at("btninfo");
+    Title->setText(textOf(btninfo.at("title")));
+    CaptionLabel->setText(textOf(btninfo.at("desc")));
+    zhuButton->hide();
+    ciButton->hide();
+    ciButton_2->hide();
+    for (QWidget *pill : {PillPushButton_1, PillPushButton_2, PillPushButton_3, PillPushButton_4, PillPushButton_5})
+        pill->hide();
+    CaptionLabel_2->hide();
+
+    const auto &tags = record.at("tags");
+    const int pills = horizontalLayout_4->count();
+    const int shown = std::min(static_cast<int>(tags.size()), pills);
+    for (int k = 0; k < shown; ++k) {
+        auto *pill = static_cast<QAbstractButton *>(horizontalLayout_4->itemAt(k)->widget());
+        pill->setText(textOf(tags.at(k)));
+        pill->show();
+    }
+}
+
+void pageCommonWidget::detail_button_click()
+{
+    if (!item_data)
+        return;
+    // Read without throwing: this runs from a click.
+    const auto found = item_data->find("name");
+    const QString name = found != item_data->end() && found->is_string() ? textOf(*found) : _name;
+    kora::consoleLine(QStringLiteral("详情页被点击 item_index:") + name);
+    emit DetailBus.show_click(name);
+}

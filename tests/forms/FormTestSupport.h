@@ -1,0 +1,134 @@
+#pragma once
+// Structural checks of hand-written forms: one table row per widget (class,
+// parent, size policy, sizes) and the item order of each layout.
+#include "support/TestEnvironment.h"
+
+#include <QColor>
+#include <QImage>
+#include <QLayout>
+#include <QSpacerItem>
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace formtest {
+
+constexpr int kNoLimit = 16777215;
+
+struct WidgetRow
+{
+    const char *name;
+    const char *className;
+    const char *parent;  // object name of the parent widget
+    std::optional<QSizePolicy::Policy> horizontal = std::nullopt;
+    std::optional<QSizePolicy::Policy> vertical = std::nullopt;
+    std::optional<QSize> minimum = std::nullopt;
+    std::optional<QSize> maximum = std::nullopt;
+};
+
+inline QWidget *findIn(QWidget *host, const char *name)
+{
+    if (host->objectName() == QLatin1String(name))
+        return host;
+    return host->findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+inline void checkWidgets(QWidget *host, const std::vector<WidgetRow> &rows)
+{
+    for (const WidgetRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget *widget = findIn(host, row.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_STREQ(widget->metaObject()->className(), row.className);
+        if (row.parent) {
+            ASSERT_NE(widget->parentWidget(), nullptr);
+            EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), row.parent);
+        }
+        const QSizePolicy policy = widget->sizePolicy();
+        if (row.horizontal)
+            EXPECT_EQ(policy.horizontalPolicy(), *row.horizontal);
+        if (row.vertical)
+            EXPECT_EQ(policy.verticalPolicy(), *row.vertical);
+        EXPECT_EQ(policy.horizontalStretch(), 0);
+        EXPECT_EQ(policy.verticalStretch(), 0);
+        if (row.minimum)
+            EXPECT_EQ(widget->minimumSize(), *row.minimum);
+        if (row.maximum)
+            EXPECT_EQ(widget->maximumSize(), *row.maximum);
+    }
+}
+
+// Object names of a layout's items in order; a spacer reads "spacer WxH".
+inline std::vector<std::string> itemNames(const QLayout *layout)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget())
+            names.push_back(item->widget()->objectName().toStdString());
+        else if (item->layout())
+            names.push_back(item->layout()->objectName().toStdString());
+        else if (QSpacerItem *spacer = item->spacerItem())
+            names.push_back("spacer " + std::to_string(spacer->sizeHint().width()) + "x"
+                            + std::to_string(spacer->sizeHint().height()));
+    }
+    return names;
+}
+
+struct LayoutRow
+{
+    const char *name;
+    const char *owner;  // object name of the widget it is set on; nullptr: nested
+    std::vector<std::string> items;
+    std::optional<int> spacing = std::nullopt;
+    std::optional<QMargins> margins = std::nullopt;
+};
+
+inline void checkLayouts(QWidget *host, const std::vector<LayoutRow> &rows)
+{
+    for (const LayoutRow &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *layout = host->findChild<QLayout *>(QString::fromLatin1(row.name));
+        ASSERT_NE(layout, nullptr);
+        if (row.owner) {
+            ASSERT_NE(layout->parentWidget(), nullptr);
+            EXPECT_EQ(layout->parentWidget()->layout(), layout);
+            EXPECT_EQ(layout->parentWidget()->objectName().toStdString(), row.owner);
+        } else {
+            EXPECT_EQ(qobject_cast<QWidget *>(layout->parent()), nullptr) << "nested layout";
+        }
+        EXPECT_EQ(itemNames(layout), row.items);
+        for (int i = 0; i < layout->count(); ++i)
+            EXPECT_EQ(layout->itemAt(i)->alignment(), Qt::Alignment()) << i;
+        if (row.spacing)
+            EXPECT_EQ(layout->spacing(), *row.spacing);
+        if (row.margins) {
+            // -1 is the style's default margin, whose size is the style's.
+            const QMargins actual = layout->contentsMargins();
+            const QMargins &want = *row.margins;
+            if (want.left() >= 0) EXPECT_EQ(actual.left(), want.left());
+            if (want.top() >= 0) EXPECT_EQ(actual.top(), want.top());
+            if (want.right() >= 0) EXPECT_EQ(actual.right(), want.right());
+            if (want.bottom() >= 0) EXPECT_EQ(actual.bottom(), want.bottom());
+        }
+    }
+}
+
+inline QColor colorProperty(QWidget *widget, const char *property)
+{
+    return widget->property(property).value<QColor>();
+}
+
+// Saves a picture for people to look at under test-output/<folder>.
+inline void savePicture(QWidget *widget, const QString &folder, const QString &name)
+{
+    const QImage picture = widget->grab().toImage();
+    const QString file = testenv::outputFolder(folder) + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
+}  // namespace formtest
