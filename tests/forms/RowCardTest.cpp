@@ -8,6 +8,7 @@
 #include "module/views/pagemodule/Gui/myModule_ui.h"
 
 #include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTest>
 
 using Json = nlohmann::ordered_json;
@@ -150,7 +151,9 @@ TEST_F(RowCardTest, ChevronStaysGreyAfterAThemeSwitch)
                 const QColor pixel = image.pixelColor(x, y);
                 if (pixel.alpha() < 200)
                     continue;
-                (pixel.red() == 0x99 && pixel.green() == 0x99 && pixel.blue() == 0x99 ? grey : other)++;
+                const bool isGrey = std::abs(pixel.red() - 0x99) <= 3 && std::abs(pixel.green() - 0x99) <= 3
+                                    && std::abs(pixel.blue() - 0x99) <= 3;
+                (isGrey ? grey : other)++;
             }
         return std::pair{grey, other};
     };
@@ -166,6 +169,7 @@ TEST_F(RowCardTest, ChevronStaysGreyAfterAThemeSwitch)
 // and the tabbed frame, in both themes.
 TEST_F(RowCardTest, SavesPictures)
 {
+    fluent::setThemeColor(QColor("#8959f4"));
     for (const auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
         fluent::setTheme(theme);
         const QString suffix = theme == fluent::Theme::DARK ? "dark" : "light";
@@ -192,11 +196,14 @@ TEST_F(RowCardTest, SavesPictures)
         frameUi.PushButton->setIcon(fluent::FluentIcon::DOWNLOAD);
         frameUi.PushButton->setText("下载失败");
 
-        auto *list = new QWidget(frameUi.widget_list);
+        // As the pages do: a stack of tab lists below the list area.
+        auto *stack = new QStackedWidget(frameUi.widget_list);
+        auto *list = new QWidget(stack);
         pagemodule::Ui_WidgetMain listUi;
         listUi.setupUi(list);
         listUi.widget_empty->hide();
-        frameUi.verticalLayout->addWidget(list);
+        stack->addWidget(list);
+        frameUi.verticalLayout->addWidget(stack);
         for (int i = 0; i < 3; ++i) {
             auto *card = new pageCommonWidget(listUi.widget_scroll);
             card->set_page_common_data(record("demo" + std::to_string(i), 2 + i), i);

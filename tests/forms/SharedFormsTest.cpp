@@ -266,14 +266,14 @@ TEST(TabbedFrameForm, HeaderKeepsItsHeightAndButtonsStayRight)
     const int lineHeight = form.ui.widget_line->height();
     EXPECT_EQ(form.ui.widget_content->geometry().left(), 0);
     EXPECT_EQ(form.ui.widget_content->width(), 1000);
-    EXPECT_EQ(form.ui.widget_tab->geometry().right() - form.ui.ToolButton_reload->geometry().right(), 18);
+    EXPECT_EQ(form.ui.widget_tab->width() - form.ui.ToolButton_reload->geometry().right() - 1, 18);
     EXPECT_GE(form.ui.Pivot->width(), 210);
 
     form.host.resize(1400, 900);
     QCoreApplication::processEvents();
     EXPECT_EQ(form.ui.widget_tab->height(), headerHeight);
     EXPECT_EQ(form.ui.widget_line->height(), lineHeight);
-    EXPECT_EQ(form.ui.widget_tab->geometry().right() - form.ui.ToolButton_reload->geometry().right(), 18);
+    EXPECT_EQ(form.ui.widget_tab->width() - form.ui.ToolButton_reload->geometry().right() - 1, 18);
     // The separator sits 9 px in from both sides, 9 px below the header row.
     EXPECT_EQ(form.ui.HorizontalSeparator_2->geometry(), QRect(9, 9, 1400 - 18, form.ui.HorizontalSeparator_2->height()));
 

@@ -83,7 +83,6 @@ Pivot::Pivot(QWidget *parent) : QWidget(parent), m_layout(new QHBoxLayout(this))
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     m_layout->setAlignment(Qt::AlignLeft);
-    m_layout->setSizeConstraint(QLayout::SetMinimumSize);
     m_slide->setStartValue(0.0);
     m_slide->setEndValue(1.0);
     m_slide->setDuration(150);
