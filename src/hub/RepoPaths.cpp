@@ -54,6 +54,14 @@ std::pair<QString, QString> model_id_to_group_owner_name(const QString &modelId)
     return {owner, name};
 }
 
+QString repo_storage_folder(const QString &cacheDir, const QString &repoId)
+{
+    const auto [owner, name] = model_id_to_group_owner_name(repoId);
+    QString folderName = name;
+    folderName.replace(u'.', QStringLiteral("___"));
+    return QDir::cleanPath(kora::joinPath(cacheDir, owner, folderName));
+}
+
 QString quotePlus(const QString &text)
 {
     return kora::formQuote(text);
@@ -79,9 +87,7 @@ TemporaryFolderAndCache create_temporary_directory_and_cache(const QString &mode
     } else {
         const QString root = cache_dir.isEmpty() ? defaultRoot : cache_dir;
         temporaryFolder = kora::joinPath(root, QStringList{TEMPORARY_FOLDER_NAME, owner, name});
-        QString cacheName = name;
-        cacheName.replace(u'.', QStringLiteral("___"));
-        cache.emplace(root, owner, cacheName);
+        cache.emplace(repo_storage_folder(root, model_id));
     }
     if (!QDir().mkpath(temporaryFolder))
         throw FileSystemError(QStringLiteral("cannot create folder %1").arg(temporaryFolder));

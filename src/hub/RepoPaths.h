@@ -23,6 +23,12 @@ QString joinUnderRoot(const QString &root, const QString &repoPath);
 // (InvalidParameter otherwise).
 std::pair<QString, QString> model_id_to_group_owner_name(const QString &modelId);
 
+// The folder below cacheDir that holds a repository's files: the owner's
+// folder, in it the repository name with every "." written "___". The
+// engine stores there, and the download queue and install read from there.
+// Throws InvalidParameter for an id that model_id_to_group_owner_name refuses.
+QString repo_storage_folder(const QString &cacheDir, const QString &repoId);
+
 // Plus form of percent-encoding: letters, digits and "-._~" stay, a blank
 // becomes "+", every other UTF-8 byte "%XX".
 QString quotePlus(const QString &text);

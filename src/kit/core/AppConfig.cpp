@@ -16,6 +16,7 @@ const char *AppConfig::variableName(Setting setting)
     case Setting::HubEndpoint: return "KORA_HUB_ENDPOINT";
     case Setting::CaBundle: return "KORA_CA_BUNDLE";
     case Setting::DevToken: return "KORA_DEV_TOKEN";
+    case Setting::SevenZipProgram: return "KORA_7ZZ";
     }
     return "";
 }

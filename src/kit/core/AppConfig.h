@@ -20,6 +20,7 @@ enum class Setting {
     HubEndpoint,     // model hub
     CaBundle,        // optional extra trust store (PEM file)
     DevToken,        // login token of a development run
+    SevenZipProgram, // optional absolute path of the 7zz program (else 7zz from PATH)
 };
 
 class ConfigError : public std::runtime_error {
