@@ -30,4 +30,9 @@ QString systemVolumeRoot();
 // The root of the volume that holds path, or empty when none does.
 QString volumeRootOf(const QString &path);
 
+// Whether path (links resolved) is the root of a volume, as a drive root is
+// on Windows: "/", any mount point, or a root the volume provider lists.
+// False for a path that doesn't exist.
+bool isVolumeRoot(const QString &path);
+
 }  // namespace platform

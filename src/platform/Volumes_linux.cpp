@@ -92,6 +92,23 @@ QString systemVolumeRoot()
     return QStorageInfo::root().rootPath();
 }
 
+bool isVolumeRoot(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return false;
+    const QString real = info.canonicalFilePath();
+    if (real == QStringLiteral("/"))
+        return true;
+    for (const QString &root : volumes().roots()) {
+        const QString listed = QFileInfo(root).canonicalFilePath();
+        if (!listed.isEmpty() && listed == real)
+            return true;
+    }
+    const QStorageInfo storage(real);
+    return storage.isValid() && QDir::cleanPath(storage.rootPath()) == real;
+}
+
 QString volumeRootOf(const QString &path)
 {
     QStorageInfo info(path);

@@ -1,6 +1,8 @@
 #include "platform/Volumes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
@@ -47,4 +49,34 @@ TEST(Volumes, AVolumeThatIsGoneCantBeMeasured)
 {
     const platform::VolumeProvider &real = platform::volumes();
     EXPECT_FALSE(real.freeBytes(QStringLiteral("/no/such/mount/point")).has_value());
+}
+
+TEST(Volumes, VolumeRootsAreRootMountPointsAndListedRoots)
+{
+    EXPECT_TRUE(platform::isVolumeRoot(QStringLiteral("/")));
+    EXPECT_TRUE(platform::isVolumeRoot(QStringLiteral("//")));
+    EXPECT_TRUE(platform::isVolumeRoot(QStorageInfo(QDir::tempPath()).rootPath()));
+    EXPECT_FALSE(platform::isVolumeRoot(QString()));
+    EXPECT_FALSE(platform::isVolumeRoot(QStringLiteral("/no/such/mount/point")));
+
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("drive"));
+    QDir().mkpath(folder);
+    QFile::link(QStringLiteral("/"), tmp.filePath(QStringLiteral("to-root")));
+    EXPECT_FALSE(platform::isVolumeRoot(folder));
+    EXPECT_TRUE(platform::isVolumeRoot(tmp.filePath(QStringLiteral("to-root")))) << "links are resolved";
+
+    class Listed final : public platform::VolumeProvider {
+    public:
+        explicit Listed(QString root) : root_(std::move(root)) {}
+        QStringList roots() const override { return {root_}; }
+        std::optional<qint64> freeBytes(const QString &) const override { return 1; }
+        std::optional<qint64> totalBytes(const QString &) const override { return 1; }
+    private:
+        QString root_;
+    } listed(folder);
+    platform::setVolumeProvider(&listed);
+    EXPECT_TRUE(platform::isVolumeRoot(folder));
+    EXPECT_TRUE(platform::isVolumeRoot(folder + QStringLiteral("/")));
+    platform::setVolumeProvider(nullptr);
 }
