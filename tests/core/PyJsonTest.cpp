@@ -1,3 +1,4 @@
+#include "kit/core/JsonParse.h"
 #include "kit/core/PyJson.h"
 
 #include <gtest/gtest.h>
@@ -35,4 +36,40 @@ TEST(PyJson, LargeIntegersStayExact)
 {
     ordered_json j = {{"n", 9007199254740993LL}, {"u", 18446744073709551615ULL}, {"neg", -5}};
     EXPECT_EQ(pyJsonDump(j), "{\"n\": 9007199254740993, \"u\": 18446744073709551615, \"neg\": -5}");
+}
+
+TEST(JsonParse, NestingBeyondTheLimitIsRefusedLikeMalformedText)
+{
+    auto nested = [](int depth, const std::string &inner = "1") {
+        return std::string(size_t(depth), '[') + inner + std::string(size_t(depth), ']');
+    };
+    struct Case {
+        std::string what, text;
+        bool parsed;
+    } cases[] = {
+        {"128 levels", nested(kora::kJsonMaxDepth), true},
+        {"129 levels", nested(kora::kJsonMaxDepth + 1), false},
+        {"50000 levels", nested(50000), false},
+        {"50000 levels of objects", [] {
+             std::string t;
+             for (int i = 0; i < 50000; ++i)
+                 t += "{\"a\":";
+             return t + "1" + std::string(50000, '}');
+         }(), false},
+        {"brackets inside strings do not count", "{\"k\": \"" + std::string(500, '[') + "\\\"" + std::string(500, '{') + "\"}", true},
+        {"deep value under a key never read", "{\"code\": 1, \"x\": " + nested(300) + "}", false},
+        {"malformed", "{\"a\": ", false},
+        {"empty", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(kora::parseJson(c.text).has_value(), c.parsed);
+    }
+    // Writing refuses what reading would refuse.
+    ordered_json deep = 1;
+    for (int i = 0; i < kora::kJsonMaxDepth; ++i)
+        deep = ordered_json::array({deep});
+    EXPECT_NO_THROW(pyJsonDump(deep));
+    deep = ordered_json::array({deep});
+    EXPECT_THROW(pyJsonDump(deep), std::length_error);
 }

@@ -1,8 +1,11 @@
 #include "kit/core/PyJson.h"
 
+#include "kit/core/JsonParse.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 namespace kora {
 namespace {
@@ -56,9 +59,12 @@ char32_t nextCodePoint(const std::string &s, size_t &i)
 }
 
 template <typename Json>
-void dumpValue(const Json &v, std::string &out)
+void dumpValue(const Json &v, std::string &out, int depth = 0)
 {
     using nlohmann::detail::value_t;
+    // Values read from outside never nest deeper; the walk stays within the stack.
+    if ((v.is_array() || v.is_object()) && ++depth > kJsonMaxDepth)
+        throw std::length_error("JSON value nested too deeply to write");
     switch (v.type()) {
     case value_t::null:
     case value_t::discarded:
@@ -87,7 +93,7 @@ void dumpValue(const Json &v, std::string &out)
             if (!first)
                 out += ", ";
             first = false;
-            dumpValue(item, out);
+            dumpValue(item, out, depth);
         }
         out += ']';
         break;
@@ -101,7 +107,7 @@ void dumpValue(const Json &v, std::string &out)
             first = false;
             out += pyJsonString(it.key());
             out += ": ";
-            dumpValue(it.value(), out);
+            dumpValue(it.value(), out, depth);
         }
         out += '}';
         break;

@@ -10,6 +10,7 @@
 
 namespace kora {
 
+// std::length_error for a value nested deeper than kJsonMaxDepth.
 std::string pyJsonDump(const nlohmann::ordered_json &value);
 std::string pyJsonDump(const nlohmann::json &value);
 QString pyJsonText(const nlohmann::ordered_json &value);
