@@ -1,5 +1,6 @@
 #include "hub/HubConfig.h"
 
+#include "hub/HubErrors.h"
 #include "kit/core/AppConfig.h"
 #include "kit/core/PathJoin.h"
 #include "platform/DataFolders.h"
@@ -11,7 +12,12 @@ namespace hub {
 
 QString get_endpoint()
 {
-    QString endpoint = kora::AppConfig::required(kora::Setting::HubEndpoint).trimmed();
+    QString endpoint;
+    try {
+        endpoint = kora::AppConfig::webAddress(kora::Setting::HubEndpoint);
+    } catch (const kora::ConfigError &e) {
+        throw HubError(QString::fromUtf8(e.what()));
+    }
     while (endpoint.endsWith(u'/'))
         endpoint.chop(1);
     return endpoint;

@@ -5,7 +5,8 @@
 
 namespace hub {
 
-// The hub's address (setting HubEndpoint) without a trailing "/"; ConfigError when unset.
+// The hub's address (setting HubEndpoint) without a trailing "/"; HubError naming the
+// setting when it is unset or not an absolute http or https address.
 QString get_endpoint();
 
 // The hub client's cache folder and its default roots for models ("hub") and datasets ("datasets").

@@ -86,6 +86,8 @@ TEST_F(HttpAjaxTest, SignatureUsesTheConfiguredConstants)
 TEST_F(HttpAjaxTest, AttemptsAndOutcomes)
 {
     const std::string good = R"({"code": 1001, "msg": "ok", "data": {"list": []}})";
+    const std::string deep = R"({"code": 1001, "msg": "ok", "data": {"x": )" + std::string(50000, '[') +
+                             std::string(50000, ']') + "}}";
     struct Case {
         const char *what;
         std::vector<Reply> replies;
@@ -102,6 +104,7 @@ TEST_F(HttpAjaxTest, AttemptsAndOutcomes)
         {"refused with null data", {Reply::json(R"({"code": 1003, "msg": "no", "data": null})")}, 1, true, 0},
         {"dropped then good", {Reply::dropped(), Reply::json(good)}, 2, true, 1},
         {"time-out then good", {Reply::json(good).after(2500ms), Reply::json(good)}, 2, true, 1},
+        {"nested 50000 deep twice", {Reply::json(deep), Reply::json(deep)}, 2, false, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -279,6 +282,46 @@ TEST_F(HttpAjaxTest, WrongSignatureIsRefusedByTheServer)
     const Json answer = HttpAjax().get_ajax(QStringLiteral("get/getdata"));
     qputenv("KORA_SIGN_SUFFIX", testenv::kSignSuffix);
     EXPECT_EQ(answer["code"], 1003);
+}
+
+TEST_F(HttpAjaxTest, ABaseUrlThatIsNoWebApiAddressSendsNothing)
+{
+    const std::string own = api->baseUrl();
+    const std::string root = own.substr(0, own.size() - 4);
+    const std::vector<std::pair<const char *, std::string>> cases = {
+        {"unset", ""},
+        {"bare path", "get/"},
+        {"no scheme", root.substr(7) + "api/"},
+        {"other scheme", "ftp" + root.substr(4) + "api/"},
+        {"not ending in /api/", root + "other/"},
+        {"no host", "http:///api/"},
+    };
+    for (bool release : {true, false}) {
+        koraGlobals().app_is_exe = release;
+        const char *setting = release ? "KORA_API_BASE_URL" : "KORA_API_DEV_BASE_URL";
+        for (const auto &[what, value] : cases) {
+            SCOPED_TRACE(std::string(setting) + ": " + what);
+            qputenv(setting, QByteArray::fromStdString(value));
+            server.clearRequests();
+            HttpAjax ajax;
+            testing::internal::CaptureStdout();
+            EXPECT_EQ(ajax.get_ajax(QStringLiteral("get/getdata")), Json::object());
+            QString threaded;
+            QObject::connect(&ajax, &HttpAjax::ajax_done, &ajax, [&](const QString &, const QString &a) { threaded = a; });
+            ajax.get_Thread_ajax(QStringLiteral("get/getdata"));
+            EXPECT_TRUE(waitUntil([&] { return !threaded.isEmpty(); }));
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(threaded, QStringLiteral("null"));
+            EXPECT_TRUE(server.requests().empty());
+            EXPECT_NE(out.find(setting), std::string::npos) << out;
+            if (!value.empty()) {
+                EXPECT_EQ(out.find(value), std::string::npos) << out;
+            }
+        }
+        qputenv(setting, QByteArray::fromStdString(own));
+    }
+    koraGlobals().app_is_exe = true;
+    EXPECT_TRUE(HttpAjax().get_ajax(QStringLiteral("get/getdata")).contains("data"));
 }
 
 }  // namespace

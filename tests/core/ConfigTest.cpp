@@ -56,3 +56,47 @@ TEST(AppConfig, SignOffsetIsANumber)
     EXPECT_THROW(AppConfig::signOffset(), ConfigError);
     qputenv("KORA_SIGN_OFFSET", saved);
 }
+
+TEST(AppConfig, AddressSettingsMustBeWebAddresses)
+{
+    struct Case {
+        const char *value;
+        bool web, api;
+    } cases[] = {
+        {"", false, false},
+        {"get/", false, false},
+        {"/api/", false, false},
+        {"api.example.test/api/", false, false},
+        {"ftp://api.example.test/api/", false, false},
+        {"http:///api/", false, false},
+        {"http://user:pw@api.example.test/api/", false, false},
+        {"https://api.example.test", true, false},
+        {"https://api.example.test/v2/", true, false},
+        {"https://api.example.test/api/?x=1", true, false},
+        {"https://api.example.test/api/", true, true},
+        {"HTTP://127.0.0.1:8080/kora/api/", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        qputenv("KORA_LOGIN_BASE_URL", c.value);
+        qputenv("KORA_API_BASE_URL", c.value);
+        if (c.web) {
+            EXPECT_EQ(AppConfig::webAddress(Setting::LoginBaseUrl), QString::fromUtf8(c.value));
+        } else {
+            EXPECT_THROW(AppConfig::webAddress(Setting::LoginBaseUrl), ConfigError);
+        }
+        try {
+            AppConfig::apiBaseUrl(Setting::ApiBaseUrl);
+            EXPECT_TRUE(c.api);
+        } catch (const ConfigError &e) {
+            EXPECT_FALSE(c.api);
+            // The setting is named; its value never appears.
+            EXPECT_NE(std::string(e.what()).find("KORA_API_BASE_URL"), std::string::npos);
+            if (std::string(c.value).find("example") != std::string::npos) {
+                EXPECT_EQ(std::string(e.what()).find(c.value), std::string::npos);
+            }
+        }
+    }
+    qunsetenv("KORA_LOGIN_BASE_URL");
+    qunsetenv("KORA_API_BASE_URL");
+}

@@ -1,5 +1,7 @@
 #include "kit/core/AppConfig.h"
 
+#include <QUrl>
+
 namespace kora {
 
 const char *AppConfig::variableName(Setting setting)
@@ -31,6 +33,32 @@ QString AppConfig::required(Setting setting)
     const QString v = value(setting);
     if (v.isEmpty())
         throw ConfigError(std::string("setting ") + variableName(setting) + " is not set");
+    return v;
+}
+
+bool AppConfig::isWebAddress(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty() && url.userInfo().isEmpty();
+}
+
+QString AppConfig::webAddress(Setting setting)
+{
+    const QString v = value(setting).trimmed();
+    if (!isWebAddress(v))
+        throw ConfigError(std::string("setting ") + variableName(setting) +
+                          " must be an absolute http or https address");
+    return v;
+}
+
+QString AppConfig::apiBaseUrl(Setting setting)
+{
+    const QString v = value(setting).trimmed();
+    if (!isWebAddress(v) || !QUrl(v).path().endsWith(QLatin1String("/api/")) || v.contains(u'?') || v.contains(u'#'))
+        throw ConfigError(std::string("setting ") + variableName(setting) +
+                          " must be an absolute http or https address ending in \"/api/\"");
     return v;
 }
 

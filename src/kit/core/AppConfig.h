@@ -40,6 +40,14 @@ public:
     static qint64 signOffset();
     // A required text setting; ConfigError when unset.
     static QString required(Setting setting);
+
+    // Address settings. Both throw ConfigError naming the setting (never its
+    // value) when it is unset or not of that form.
+    // An absolute http or https URL with a host.
+    static QString webAddress(Setting setting);
+    // A web API base URL: a web address whose path ends in "/api/".
+    static QString apiBaseUrl(Setting setting);
+    static bool isWebAddress(const QString &text);
 };
 
 }  // namespace kora

@@ -1,6 +1,7 @@
 #include "module/tools/HttpAjax.h"
 
 #include "kit/core/AppConfig.h"
+#include "kit/core/JsonParse.h"
 #include "kit/core/PyJson.h"
 #include "kit/http/HttpClient.h"
 #include "module/common/globals/koraglobals.h"
@@ -142,6 +143,7 @@ QList<std::pair<QString, QString>> AjaxParams::formPairs() const
 // What a request needs, shared by the client and its running requests.
 struct HttpAjax::Core {
     QString host;
+    QString hostProblem;  // why there is no host: the setting's name, never its value
     kora::http::HeaderList headers;
     bool devRun = false;
 
@@ -185,6 +187,10 @@ struct HttpAjax::Core {
 
     std::optional<Json> post(const QString &path, AjaxParams &params, const std::optional<kora::http::CancelToken> &cancel)
     {
+        if (host.isEmpty()) {
+            kora::consoleLine(QStringLiteral("请求未发送：") + hostProblem);
+            return std::nullopt;
+        }
         const QString url = host + path;
         try {
             addCommon(params);
@@ -225,14 +231,13 @@ struct HttpAjax::Core {
             }
             if (response.status != 200)
                 continue;
-            Json answer;
-            try {
-                answer = Json::parse(toUtf8(response).toStdString());
-            } catch (const std::exception &e) {
-                kora::consoleLine(QStringLiteral("post except失败:") + QString::fromUtf8(e.what()));
+            const std::string text = toUtf8(response).toStdString();
+            std::optional<Json> answer = kora::parseJson(text);
+            if (!answer) {
+                kora::consoleLine(QStringLiteral("post except失败:") + QStringLiteral("the answer is not JSON or nests too deeply"));
                 continue;
             }
-            if (answer.is_object() && answer.contains("data"))
+            if (answer->is_object() && answer->contains("data"))
                 return answer;
             return std::nullopt;
         }
@@ -261,7 +266,12 @@ HttpAjax::HttpAjax(QObject *parent)
     }
     const bool release = koraGlobals().app_is_exe;
     core_->devRun = !release;
-    host_ = kora::AppConfig::value(release ? kora::Setting::ApiBaseUrl : kora::Setting::ApiDevBaseUrl);
+    try {
+        host_ = kora::AppConfig::apiBaseUrl(release ? kora::Setting::ApiBaseUrl : kora::Setting::ApiDevBaseUrl);
+    } catch (const kora::ConfigError &e) {
+        // No request may go out: a bare path would reach whatever host its first word names.
+        core_->hostProblem = QString::fromUtf8(e.what());
+    }
     headers_ = {
         {"Content-Type", "application/x-www-form-urlencoded"},
         {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64; KoraAI PC Tools Vers:" + QByteArray::number(t)

@@ -26,9 +26,13 @@ QWidget *parentOr(QWidget *window)
 }
 
 // Host name of an address without a leading "www.": "https://www.a.cn/x" -> "a.cn".
-QString bareDomain(const QString &address)
+// Host of an address setting without "www."; empty when the setting is no web address.
+QString bareDomain(kora::Setting setting)
 {
-    QUrl url = QUrl::fromUserInput(address.trimmed());
+    const QString address = kora::AppConfig::value(setting).trimmed();
+    if (!kora::AppConfig::isWebAddress(address))
+        return {};
+    QUrl url(address);
     QString host = url.host().toLower();
     if (host.startsWith(QStringLiteral("www.")))
         host = host.mid(4);
@@ -51,8 +55,8 @@ fluent::InfoBarIcon toastKind(const QString &icon)
 QString toolMessage::_message_check(const QString &message)
 {
     QString text = message;
-    const QString hubDomain = bareDomain(kora::AppConfig::value(kora::Setting::HubEndpoint));
-    const QString ownDomain = bareDomain(kora::AppConfig::value(kora::Setting::WebsiteUrl));
+    const QString hubDomain = bareDomain(kora::Setting::HubEndpoint);
+    const QString ownDomain = bareDomain(kora::Setting::WebsiteUrl);
     // The domain first, so it becomes ours and not "koraai" plus the hub's top-level domain.
     if (!hubDomain.isEmpty() && !ownDomain.isEmpty())
         text.replace(QRegularExpression(QRegularExpression::escape(hubDomain),
