@@ -4,6 +4,7 @@
 #include "hub/HubErrors.h"
 #include "hub/HubLog.h"
 #include "hub/RepoPaths.h"
+#include "kit/core/JsonParse.h"
 #include "kit/core/PathJoin.h"
 #include "kit/core/PyJson.h"
 
@@ -25,22 +26,19 @@ std::optional<nlohmann::ordered_json> readJsonFile(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QByteArray bytes = file.readAll();
-    auto value = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
-    if (value.is_discarded()) {
+    auto value = kora::parseJson(std::string_view(bytes.constData(), size_t(bytes.size())));
+    if (!value)
         qCWarning(hubLog) << "unreadable cache record, ignored:" << path;
-        return std::nullopt;
-    }
     return value;
 }
 
 // Written beside and renamed into place: a reader sees the old or the new
 // record, never half of one. No sync to disk per file: a snapshot of many
 // small files would spend most of its time waiting for the disk.
-void writeJsonFile(const QString &path, const nlohmann::ordered_json &value)
+void writeTextFile(const QString &path, const std::string &text)
 {
     const QString temp = path + QStringLiteral(".new");
     QFile file(temp);
-    const std::string text = kora::pyJsonDump(value);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
         file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.flush())
         throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(temp, file.errorString()));
@@ -83,25 +81,76 @@ bool ModelFileSystemCache::isReservedName(const QString &firstSegment)
            firstSegment == TEMPORARY_FOLDER_NAME;
 }
 
+QString ModelFileSystemCache::indexPath() const
+{
+    return kora::joinPath(root_, kIndexName);
+}
+
 void ModelFileSystemCache::load()
 {
     makeFolder(root_);
     index_.clear();
-    const auto value = readJsonFile(kora::joinPath(root_, kIndexName));
-    if (!value || !value->is_array())
+    QFile file(indexPath());
+    if (!file.open(QIODevice::ReadOnly))
         return;
-    for (const auto &record : *value)
-        if (record.is_object() && record.contains("Path") && record["Path"].is_string() &&
-            record.contains("Revision") && record["Revision"].is_string())
-            index_.append(record);
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    int lines = 0;
+    auto take = [this](const nlohmann::ordered_json &record) {
+        if (!record.is_object() || !record.contains("Path") || !record["Path"].is_string())
+            return;
+        const QString path = QString::fromStdString(record["Path"].get<std::string>());
+        if (record.contains("Removed"))
+            index_.remove(path);
+        else if (record.contains("Revision") && record["Revision"].is_string())
+            index_.insert(path, QString::fromStdString(record["Revision"].get<std::string>()));
+    };
+    const QByteArray trimmed = bytes.trimmed();
+    bool oldForm = false;
+    if (trimmed.startsWith('[')) {
+        // The earlier form: one JSON list rewritten whole after every file.
+        oldForm = true;
+        if (const auto value = kora::parseJson(std::string_view(trimmed.constData(), size_t(trimmed.size())));
+            value && value->is_array())
+            for (const auto &record : *value)
+                take(record);
+    } else {
+        for (const QByteArray &line : bytes.split('\n')) {
+            if (line.trimmed().isEmpty())
+                continue;
+            ++lines;
+            // A line cut short by a crash is passed over.
+            if (const auto record = kora::parseJson(std::string_view(line.constData(), size_t(line.size()))))
+                take(*record);
+        }
+    }
+    if (oldForm || lines > index_.size())
+        compact();
 }
 
-void ModelFileSystemCache::saveIndex() const
+void ModelFileSystemCache::append(const nlohmann::ordered_json &record)
 {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const auto &record : index_)
-        array.push_back(record);
-    writeJsonFile(kora::joinPath(root_, kIndexName), array);
+    const std::string line = kora::pyJsonDump(record) + '\n';
+    QFile file(indexPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) ||
+        file.write(line.data(), qint64(line.size())) != qint64(line.size()) || !file.flush())
+        throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(indexPath(), file.errorString()));
+    ++writes_.count;
+    writes_.bytes += qint64(line.size());
+}
+
+// The live records alone, written beside and renamed into place.
+void ModelFileSystemCache::compact()
+{
+    std::string text;
+    for (auto it = index_.cbegin(); it != index_.cend(); ++it) {
+        text += kora::pyJsonDump(Entry{{"Path", it.key().toStdString()}, {"Revision", it.value().toStdString()}});
+        text += '\n';
+    }
+    writeTextFile(indexPath(), text);
+    ++writes_.count;
+    writes_.bytes += qint64(text.size());
 }
 
 QString ModelFileSystemCache::pathOf(const QString &repoPath) const
@@ -112,18 +161,12 @@ QString ModelFileSystemCache::pathOf(const QString &repoPath) const
     return joinUnderRoot(root_, repoPath);
 }
 
-qsizetype ModelFileSystemCache::indexOf(const QString &path) const
-{
-    const std::string key = path.toStdString();
-    for (qsizetype i = 0; i < index_.size(); ++i)
-        if (index_[i]["Path"].get<std::string>() == key)
-            return i;
-    return -1;
-}
-
 QList<Entry> ModelFileSystemCache::cached_files() const
 {
-    return index_;
+    QList<Entry> records;
+    for (auto it = index_.cbegin(); it != index_.cend(); ++it)
+        records.append(Entry{{"Path", it.key().toStdString()}, {"Revision", it.value().toStdString()}});
+    return records;
 }
 
 QString ModelFileSystemCache::cached_model_revision() const
@@ -140,22 +183,22 @@ QString ModelFileSystemCache::cached_model_revision() const
 
 void ModelFileSystemCache::save_model_version(const nlohmann::ordered_json &revisionDetail)
 {
-    writeJsonFile(kora::joinPath(root_, kVersionName), revisionDetail);
+    writeTextFile(kora::joinPath(root_, kVersionName), kora::pyJsonDump(revisionDetail));
 }
 
 bool ModelFileSystemCache::exists(const Entry &entry) const
 {
     const QString path = textField(entry, "Path");
-    const std::string revision = textField(entry, "Revision").toStdString();
-    const qsizetype i = indexOf(path);
-    if (i < 0 || index_[i]["Revision"].get<std::string>() != revision || !isSafeRepoPath(path))
+    const QString revision = textField(entry, "Revision");
+    const auto it = index_.constFind(path);
+    if (it == index_.cend() || *it != revision || !isSafeRepoPath(path))
         return false;
     return QFileInfo(pathOf(path)).isFile();
 }
 
 std::optional<QString> ModelFileSystemCache::get_file_by_path(const QString &path) const
 {
-    if (indexOf(path) < 0 || !isSafeRepoPath(path))
+    if (!index_.contains(path) || !isSafeRepoPath(path))
         return std::nullopt;
     const QString full = pathOf(path);
     if (!QFileInfo(full).isFile())
@@ -175,18 +218,16 @@ QString ModelFileSystemCache::put_file(const Entry &entry, const QString &tempFi
     const QString path = textField(entry, "Path");
     const QString revision = textField(entry, "Revision");
     const QString target = pathOf(path);
-    const qsizetype old = indexOf(path);
-    if (old >= 0) {
-        index_.removeAt(old);
-        saveIndex();
-    }
+    // The old record goes before the old file does.
+    if (index_.remove(path) > 0)
+        append(Entry{{"Path", path.toStdString()}, {"Removed", true}});
     if (QFileInfo::exists(target) && !QFile::remove(target))
         throw FileSystemError(QStringLiteral("cannot replace %1").arg(target));
     makeFolder(QFileInfo(target).absolutePath());
     if (!QFile::rename(tempFile, target))
         throw FileSystemError(QStringLiteral("cannot move %1 to %2").arg(tempFile, target));
-    index_.append(Entry{{"Path", path.toStdString()}, {"Revision", revision.toStdString()}});
-    saveIndex();
+    index_.insert(path, revision);
+    append(Entry{{"Path", path.toStdString()}, {"Revision", revision.toStdString()}});
     return target;
 }
 

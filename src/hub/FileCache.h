@@ -2,8 +2,14 @@
 // The file cache of one repository: finished files below one root folder at
 // their path within the repository, with an index of each file's Path and
 // Revision and a record of the snapshot's revision.
+//
+// The index is a log: every stored file appends one line, so a stop or a
+// crash never loses a finished file and each file costs the same however
+// many came before. Reading the index folds the log and, when it holds
+// replaced or dropped lines, writes it back compacted.
 #include <nlohmann/json.hpp>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -42,14 +48,23 @@ public:
     // Bookkeeping names below the root that no repository file may take.
     static bool isReservedName(const QString &firstSegment);
 
+    // Writes to the index file since this object was made, and their bytes.
+    struct IndexWrites {
+        int count = 0;
+        qint64 bytes = 0;
+    };
+    IndexWrites indexWrites() const { return writes_; }
+
 private:
     void load();
-    void saveIndex() const;
+    void append(const nlohmann::ordered_json &record);
+    void compact();
+    QString indexPath() const;
     QString pathOf(const QString &repoPath) const;
-    qsizetype indexOf(const QString &path) const;
 
     QString root_;
-    QList<Entry> index_;
+    QHash<QString, QString> index_;  // Path -> Revision
+    IndexWrites writes_;
 };
 
 }  // namespace hub

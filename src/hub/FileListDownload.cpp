@@ -7,26 +7,22 @@
 #include "hub/JobProgress.h"
 #include "hub/RepoPaths.h"
 
+#include <limits>
+
 namespace hub {
 namespace {
 
-bool isFolder(const Entry &entry)
+// Folder test of the size pass: an entry without Type fails the listing.
+bool isFolder(const ListingEntry &entry)
 {
-    if (!entry.is_object() || !entry.contains("Type"))
+    if (!entry.isObject() || !entry.hasType())
         throw HubError(QStringLiteral("listing entry without a type"));
-    return entry["Type"].is_string() && entry["Type"].get<std::string>() == "tree";
-}
-
-QString describe(const Entry &entry)
-{
-    if (entry.is_object() && entry.contains("Path") && entry["Path"].is_string())
-        return QString::fromStdString(entry["Path"].get<std::string>());
-    return QString::fromStdString(entry.dump());
+    return entry.isFolder();
 }
 
 }  // namespace
 
-FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSystemCache &cache,
+FileListResult _download_file_lists(const Listing &repo_files, ModelFileSystemCache &cache,
                                     const QString &temporary_cache_dir, const QString &repo_id, HubApi &api,
                                     const QString &name, const QString &group_or_owner, const Headers &headers,
                                     const QString &repo_type, const QString &revision, const CookieJar &cookies,
@@ -36,14 +32,17 @@ FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSys
 
     qint64 allSize = 0;
     qint64 fileCount = 0;
-    for (const Entry &entry : repo_files) {
+    for (qsizetype i = 0; i < repo_files.size(); ++i) {
+        const ListingEntry &entry = repo_files.at(i);
         if (isFolder(entry))
             continue;
-        if (!entry.contains("Size"))
-            throw HubError(QStringLiteral("listing entry without a size: %1").arg(describe(entry)));
-        // A bad size is that file's failure (below), not the listing's.
-        if (entry["Size"].is_number_integer() && entry["Size"].get<qint64>() > 0)
-            allSize += entry["Size"].get<qint64>();
+        if (!entry.hasSize())
+            throw HubError(QStringLiteral("listing entry without a size: %1").arg(repo_files.describe(i)));
+        // A bad size is that file's failure (below), not the listing's; a
+        // total that no longer fits is a bad listing.
+        if (entry.sizeValid() && __builtin_add_overflow(allSize, entry.size(), &allSize))
+            throw HubError(QStringLiteral("bad listing: the files' total size is beyond %1 bytes")
+                               .arg(std::numeric_limits<qint64>::max()));
         ++fileCount;
     }
     const JobProgress job(snapshot_unit::kora_job_name());
@@ -51,14 +50,15 @@ FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSys
     consoleLine(QStringLiteral("============total_size=========:%1 文件数量：%2").arg(allSize).arg(fileCount));
 
     FileListResult result;
-    for (const Entry &entry : repo_files) {
+    for (qsizetype i = 0; i < repo_files.size(); ++i) {
         if (job.stopRequested()) {
             consoleLine(QStringLiteral("停止"));
             result.stopped = true;
             return result;
         }
-        if (isFolder(entry))
+        if (repo_files.at(i).isFolder())
             continue;
+        const Entry entry = repo_files.entry(i);
         try {
             if (prepared.skips(entry))
                 continue;
@@ -82,7 +82,7 @@ FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSys
             download_file(url, entry, temporary_cache_dir, cache, headers, cookies, job.name());
         } catch (const std::exception &e) {
             consoleLine(QStringLiteral("fffffffff什么错误::%1").arg(QString::fromUtf8(e.what())));
-            result.failed.append(describe(entry));
+            result.failed.append(repo_files.describe(i));
         }
     }
     // A stop during the last file ends its transfer without a later test.

@@ -5,6 +5,7 @@
 #include "hub/FilePatterns.h"
 #include "hub/HubApi.h"
 #include "hub/HubHttp.h"
+#include "hub/Listing.h"
 
 #include <QList>
 #include <QString>
@@ -20,9 +21,10 @@ struct FileListResult {
 
 // A file that fails (transfer, digest, bad entry) is written to the console
 // and listed in the result; the pass goes on with the next one. Entries
-// without Type, or files without Size, fail the whole pass before anything
-// is fetched, as does a job name without record at a stop test.
-FileListResult _download_file_lists(const QList<Entry> &repo_files, ModelFileSystemCache &cache,
+// without Type, files without Size and a total beyond the signed 64-bit range
+// fail the whole pass before anything is fetched, as does a job name without
+// record at a stop test.
+FileListResult _download_file_lists(const Listing &repo_files, ModelFileSystemCache &cache,
                                     const QString &temporary_cache_dir, const QString &repo_id, HubApi &api,
                                     const QString &name, const QString &group_or_owner, const Headers &headers,
                                     const QString &repo_type, const QString &revision, const CookieJar &cookies,

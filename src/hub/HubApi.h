@@ -1,13 +1,17 @@
 #pragma once
 // The hub's HTTP API: login, revisions, listings and dataset file addresses.
 // Every JSON answer is {"Code": 200, "Message": "", "Data": ...}; a status of
-// 400 or more, or another Code, is a HubRequestError carrying the Message.
+// 400 or more, another Code, or text that is not JSON (or nests too deeply)
+// is a HubRequestError carrying the Message. Error texts name the request by
+// its path, never the hub's address.
 #include "hub/FileCache.h"
 #include "hub/HubHttp.h"
+#include "hub/Listing.h"
 
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 namespace hub {
@@ -26,13 +30,13 @@ public:
     QString get_valid_revision(const QString &model_id, const QString &revision, const CookieJar &cookies);
 
     // Every file and folder entry of a model at a revision.
-    QList<Entry> get_model_files(const QString &model_id, const QString &revision, bool recursive,
-                                 const CookieJar &cookies, const Headers &headers = {});
+    Listing get_model_files(const QString &model_id, const QString &revision, bool recursive,
+                            const CookieJar &cookies, const Headers &headers = {});
 
-    // One page of a dataset's tree: the answer, whose Data.Files holds the entries.
-    nlohmann::ordered_json list_repo_tree(const QString &dataset_name, const QString &namespace_,
-                                          const QString &revision, const QString &root_path, bool recursive,
-                                          int page_number, int page_size, const CookieJar &cookies = {});
+    // One page of a dataset's tree: the entries of the answer's Data.Files.
+    Listing list_repo_tree(const QString &dataset_name, const QString &namespace_, const QString &revision,
+                           const QString &root_path, bool recursive, int page_number, int page_size,
+                           const CookieJar &cookies = {});
 
     // A dataset file's address; InvalidParameter when one of the first three is empty.
     QString get_dataset_file_url(const QString &file_name, const QString &dataset_name, const QString &namespace_,
@@ -42,13 +46,15 @@ public:
     CookieJar get_cookies() const { return {}; }
 
 private:
+    kora::http::Response get(const QString &url, const CookieJar &cookies, const Headers &headers = {});
     nlohmann::ordered_json getJson(const QString &url, const CookieJar &cookies, const Headers &headers = {});
-    nlohmann::ordered_json readAnswer(const kora::http::Response &response, const QString &what);
+    Listing getListing(const QString &url, const CookieJar &cookies, const Headers &headers = {});
 
     QString endpoint_;
 };
 
-// Entries of an answer's Data.Files (HubRequestError when missing).
-QList<Entry> filesOf(const nlohmann::ordered_json &answer);
+// A dataset page with the same entries as the page before it (a hub that
+// ignores PageNumber) would keep a page walk going forever: HubRequestError.
+void requireNewPage(const Listing &page, const std::optional<Listing> &previous, int pageNumber);
 
 }  // namespace hub

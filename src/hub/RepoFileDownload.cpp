@@ -17,17 +17,17 @@ namespace {
 enum class Scan { NotFound, Found, Cached };
 
 // Looks for file_path among the page's files (folders never match).
-Scan scan(const QList<Entry> &files, const QString &file_path, const ModelFileSystemCache &cache,
+Scan scan(const Listing &files, const QString &file_path, const ModelFileSystemCache &cache,
           std::optional<Entry> &found, QString &cachedPath)
 {
     const std::string wanted = file_path.toStdString();
-    for (const Entry &entry : files) {
-        if (!entry.is_object())
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const ListingEntry &listed = files.at(i);
+        if (!listed.isObject() || listed.isFolder())
             continue;
-        if (entry.contains("Type") && entry["Type"].is_string() && entry["Type"].get<std::string>() == "tree")
+        if (listed.pathField() != ListingEntry::Field::Text || listed.path() != wanted)
             continue;
-        if (!entry.contains("Path") || !entry["Path"].is_string() || entry["Path"].get<std::string>() != wanted)
-            continue;
+        const Entry entry = files.entry(i);
         if (cache.exists(entry)) {
             qCDebug(hubLog).noquote() << QStringLiteral("File %1 already in cache, skip downloading!")
                                              .arg(QString::fromStdString(entry.value("Name", std::string())));
@@ -87,21 +87,28 @@ QString _repo_file_download(const QString &repo_id, const QString &file_path, co
     QString owner, name;
     if (repo_type == REPO_TYPE_MODEL) {
         revision = api.get_valid_revision(repo_id, revision, cookies);
-        const QList<Entry> files = api.get_model_files(repo_id, revision, true, cookies);
+        const Listing files = api.get_model_files(repo_id, revision, true, cookies);
         if (scan(files, file_path, cache, found, cachedPath) == Scan::Cached)
             return cachedPath;
     } else {
         std::tie(owner, name) = model_id_to_group_owner_name(repo_id);
         if (revision.isEmpty())
             revision = DEFAULT_DATASET_REVISION;
+        const JobProgress job(file_unit::kora_job_name());
+        std::optional<Listing> previous;
         for (int page = 1;; ++page) {
-            const QList<Entry> files = filesOf(
-                api.list_repo_tree(name, owner, revision, QStringLiteral("/"), true, page, DATASET_PAGE_SIZE, cookies));
+            // A stop ends the walk as it ends a transfer: quietly, nothing stored.
+            if (job.stopFlag())
+                return {};
+            Listing files =
+                api.list_repo_tree(name, owner, revision, QStringLiteral("/"), true, page, DATASET_PAGE_SIZE, cookies);
+            requireNewPage(files, previous, page);
             const Scan result = scan(files, file_path, cache, found, cachedPath);
             if (result == Scan::Cached)
                 return cachedPath;
             if (result == Scan::Found || files.size() < DATASET_PAGE_SIZE)
                 break;
+            previous = std::move(files);
         }
     }
     if (!found)

@@ -17,7 +17,8 @@ struct RepoFileOptions {
 };
 
 // Return the file's path in the cache, or an empty text when the job's stop
-// flag ended the transfer (the partial data stays for a later resume).
+// flag ended the dataset's page walk or the transfer (the partial data stays
+// for a later resume).
 QString dataset_file_download(const QString &dataset_id, const QString &file_path, const RepoFileOptions &options = {},
                               const QString &job_name = {});
 QString model_file_download(const QString &model_id, const QString &file_path, const RepoFileOptions &options = {});

@@ -80,7 +80,7 @@ QString _snapshot_download(const QString &repo_id, const QString &repo_type, con
             if (ciTest)
                 setHeader(headers, "cached_model_revision", cachedRevision.toUtf8());
         }
-        const QList<Entry> files = api.get_model_files(repo_id, revision, true, cookies, listingHeaders);
+        const Listing files = api.get_model_files(repo_id, revision, true, cookies, listingHeaders);
         const FileListResult result = _download_file_lists(files, cache, temporaryFolder, repo_id, api, {}, {},
                                                            headers, repo_type, revision, cookies, patterns);
         failed = result.failed;
@@ -89,10 +89,11 @@ QString _snapshot_download(const QString &repo_id, const QString &repo_type, con
         const auto [owner, name] = model_id_to_group_owner_name(repo_id);
         const QString revision = options.revision.isEmpty() ? DEFAULT_DATASET_REVISION : options.revision;
         revisionDetail = revision.toStdString();
+        std::optional<Listing> previous;
         for (int page = 1;; ++page) {
-            const auto answer = api.list_repo_tree(name, owner, revision, QStringLiteral("/"), true, page,
-                                                   DATASET_PAGE_SIZE, cookies);
-            const QList<Entry> files = filesOf(answer);
+            Listing files = api.list_repo_tree(name, owner, revision, QStringLiteral("/"), true, page,
+                                               DATASET_PAGE_SIZE, cookies);
+            requireNewPage(files, previous, page);
             const FileListResult result = _download_file_lists(files, cache, temporaryFolder, repo_id, api, name,
                                                                owner, headers, repo_type, revision, cookies, patterns);
             failed += result.failed;
@@ -103,6 +104,7 @@ QString _snapshot_download(const QString &repo_id, const QString &repo_type, con
             }
             if (files.size() < DATASET_PAGE_SIZE)
                 break;
+            previous = std::move(files);
         }
     }
 

@@ -105,6 +105,7 @@ struct FakeHub::Impl {
     std::vector<HubRepo> repos;
     std::map<std::string, FileFault> faults;
     std::set<int> refusedPages;
+    std::vector<std::pair<std::string, AnswerFunction>> overrides;
     std::string accessToken, cookieName, cookieValue;
     bool requireCookie = false;
     std::vector<RecordedRequest> recorded;
@@ -169,6 +170,13 @@ struct FakeHub::Impl {
         const_cast<httplib::Request &>(req).ranges.clear();
 
         std::unique_lock lock(mutex);
+        for (const auto &[suffix, answer] : overrides) {
+            if (endsWith(r.path, suffix)) {
+                const AnswerFunction f = answer;
+                lock.unlock();
+                return json(res, 200, f(r));
+            }
+        }
         const std::vector<std::string> parts = splitPath(r.path);
         if (r.method == "POST" && r.path == "/api/v1/login") {
             const Json body = Json::parse(r.body, nullptr, false);
@@ -401,6 +409,13 @@ void FakeHub::clearFaults()
     std::lock_guard lock(d->mutex);
     d->faults.clear();
     d->refusedPages.clear();
+    d->overrides.clear();
+}
+
+void FakeHub::overrideAnswer(const std::string &pathSuffix, AnswerFunction answer)
+{
+    std::lock_guard lock(d->mutex);
+    d->overrides.emplace_back(pathSuffix, std::move(answer));
 }
 
 void FakeHub::refusePage(int pageNumber)

@@ -92,6 +92,12 @@ public:
     void clearFaults();
     // The dataset page numbers the hub refuses (answer 403, Code 403).
     void refusePage(int pageNumber);
+    // Hostile answers: every request whose path ends in pathSuffix (such as
+    // "/repo/files", "/revisions" or "/repo/tree") gets status 200 with the
+    // function's body instead of the repository's answer. Called on the
+    // server thread. Cleared by clearFaults().
+    using AnswerFunction = std::function<std::string(const RecordedRequest &)>;
+    void overrideAnswer(const std::string &pathSuffix, AnswerFunction answer);
 
     // Body bytes of a generated file and their SHA-256 (lower-case hex).
     static std::string content(uint32_t seed, int64_t offset, int64_t length);
