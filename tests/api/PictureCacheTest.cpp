@@ -154,6 +154,36 @@ TEST_F(PictureCacheTest, ListHandedOverDuringAPassIsFetchedAfterIt)
     EXPECT_TRUE(QFile::exists(cached(QStringLiteral("second.png"))));
 }
 
+TEST_F(PictureCacheTest, TheGuiThreadNeverWaitsForAPassAndNoListIsFetchedTwice)
+{
+    server.script("GET", "/pics/slow.png", {Reply::bytes("s", "image/png").after(1500ms)});
+    server.script("GET", "/pics/third.png", {Reply::withStatus(404), Reply::withStatus(404), Reply::withStatus(404),
+                                             Reply::withStatus(404)});
+    DownloadImagesThread worker;
+    // A first pass ends; its "finished" is still queued for the GUI thread.
+    worker.set_down_imhlist(Json::array({entry("first.png", pic("first.png"))}));
+    worker.start();
+    ASSERT_TRUE(worker.wait(5000));
+    // The usual "set list, then start" begins the next pass ...
+    worker.set_down_imhlist(Json::array({entry("slow.png", pic("slow.png"))}));
+    worker.start();
+    ASSERT_TRUE(server.waitForRequests(2, 2000ms));
+    // ... and a list handed over during it waits for its end.
+    worker.set_down_imhlist(Json::array({entry("third.png", pic("third.png"))}));
+    worker.start();
+
+    const auto before = std::chrono::steady_clock::now();
+    QCoreApplication::processEvents();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms) << "the GUI thread waited for the pass";
+    EXPECT_TRUE(worker.isRunning());
+
+    ASSERT_TRUE(waitUntil([&] { return announced.size() == 3 && worker.isFinished(); }, 10000));
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(announced.size(), 3u);
+    EXPECT_EQ(announced[2], std::make_pair(QStringLiteral("third.png"), QString()));
+    EXPECT_EQ(server.count("GET", "/pics/third.png"), 2u) << "the list was fetched once";
+}
+
 TEST_F(PictureCacheTest, DestroyingTheWorkerStopsItsPass)
 {
     server.script("GET", "/pics/hang.png", {Reply::bytes("x", "image/png").after(8000ms)});

@@ -67,6 +67,10 @@ void DownloadImagesThread::set_down_imhlist(const Json &list)
     pending_ = true;
 }
 
+// Runs on the GUI thread after a pass ended. A list that came while the
+// pass was already on its way out (its start() did nothing) starts a pass
+// now. The GUI thread never waits here: while a pass runs, start() does
+// nothing, and that pass takes the list itself.
 void DownloadImagesThread::restartIfPending()
 {
     bool again = false;
@@ -74,10 +78,8 @@ void DownloadImagesThread::restartIfPending()
         std::lock_guard lock(mutex_);
         again = pending_;
     }
-    if (again && !isInterruptionRequested()) {
-        wait();
+    if (again && !isInterruptionRequested() && !isRunning())
         start();
-    }
 }
 
 bool DownloadImagesThread::is_cached_and_valid(const QString &file_path)
