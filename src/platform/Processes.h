@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace platform {
 
 // The four programs that ship together, by their names on this system.
@@ -19,8 +21,9 @@ struct KillResult {
 };
 
 // Forced end of one process, allowed only for a pid above 1 that is not this
-// process, belongs to this user and runs one of ownProgramNames().
-KillResult killOwnProgram(qint64 pid);
+// process, belongs to this user and runs one of ownProgramNames(). Killed
+// only once the process has really ended, waited for up to waitLimit.
+KillResult killOwnProgram(qint64 pid, std::chrono::milliseconds waitLimit = std::chrono::seconds(5));
 
 struct StartResult {
     bool started = false;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <poll.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -41,7 +42,7 @@ QString nativeProgramName(const QString &name)
     return name;
 }
 
-KillResult killOwnProgram(qint64 pid)
+KillResult killOwnProgram(qint64 pid, std::chrono::milliseconds waitLimit)
 {
     if (pid <= 1)
         return {false, QStringLiteral("pid %1 is not a process we may end").arg(pid)};
@@ -71,6 +72,14 @@ KillResult killOwnProgram(qint64 pid)
 
     if (::syscall(SYS_pidfd_send_signal, handle, SIGKILL, nullptr, 0) != 0)
         return {false, QString::fromLocal8Bit(std::strerror(errno))};
+    // The signal is only sent; the process is gone once its handle turns readable.
+    pollfd ended{handle, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&ended, 1, int(waitLimit.count()));
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return {false, QStringLiteral("pid %1 did not end within %2 ms").arg(pid).arg(waitLimit.count())};
     return {true, {}};
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Local volumes in place of drive roots. The volume that holds the system's
-// root plays the system drive; the others follow in path order.
+// root plays the system drive; the others follow in path order. A drive root
+// is a folder this user can create folders in: the home folder for the volume
+// that holds it, the mount point for any other volume the user can write to.
+// Volumes the user can't write to are left out.
 #include <QString>
 #include <QStringList>
 
@@ -11,7 +14,8 @@ namespace platform {
 class VolumeProvider {
 public:
     virtual ~VolumeProvider() = default;
-    // Roots of the mounted local volumes that can take data: system volume first.
+    // Drive roots of the mounted local volumes that can take data: the
+    // system volume's first.
     virtual QStringList roots() const = 0;
     // Bytes available to this user; nothing when the volume can't be measured.
     virtual std::optional<qint64> freeBytes(const QString &root) const = 0;
@@ -26,6 +30,12 @@ void setVolumeProvider(const VolumeProvider *provider);
 
 // Root of the volume that holds the system's root folder ("C:" on Windows).
 QString systemVolumeRoot();
+
+// The drive root of a volume (given by its mount point): the home folder,
+// the mount point itself, or empty when the user can't write there.
+QString driveRootOf(const QString &volumeRoot);
+// The drive root of the system volume ("C:\\" on Windows); may be empty.
+QString systemDriveRoot();
 
 // The root of the volume that holds path, or empty when none does.
 QString volumeRootOf(const QString &path);

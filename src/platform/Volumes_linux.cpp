@@ -27,6 +27,7 @@ public:
     QStringList roots() const override
     {
         const QString system = systemVolumeRoot();
+        const QString homeVolume = volumeRootOf(QDir::homePath());
         QStringList others;
         QSet<QByteArray> devices;
         devices.insert(QStorageInfo(system).device());
@@ -34,7 +35,7 @@ public:
             const QString root = info.rootPath();
             if (root == system || !info.isValid() || !info.isReady() || info.isReadOnly())
                 continue;
-            if (isPseudoFileSystem(info.fileSystemType()))
+            if (isPseudoFileSystem(info.fileSystemType()) && root != homeVolume)
                 continue;
             // Containers bind single files and sub-folders of one device; a
             // volume counts once, under its first (shortest) mount point.
@@ -44,7 +45,11 @@ public:
             others << root;
         }
         std::sort(others.begin(), others.end());
-        return QStringList{system} + others;
+        QStringList drives;
+        for (const QString &volume : QStringList{system} + others)
+            if (const QString drive = driveRootOf(volume); !drive.isEmpty())
+                drives << drive;
+        return drives;
     }
 
     std::optional<qint64> freeBytes(const QString &root) const override
@@ -107,6 +112,20 @@ bool isVolumeRoot(const QString &path)
     }
     const QStorageInfo storage(real);
     return storage.isValid() && QDir::cleanPath(storage.rootPath()) == real;
+}
+
+QString driveRootOf(const QString &volumeRoot)
+{
+    const QString home = QDir::homePath();
+    if (!volumeRoot.isEmpty() && volumeRootOf(home) == volumeRoot)
+        return home;
+    const QFileInfo root(volumeRoot);
+    return root.isDir() && root.isWritable() ? volumeRoot : QString();
+}
+
+QString systemDriveRoot()
+{
+    return driveRootOf(systemVolumeRoot());
 }
 
 QString volumeRootOf(const QString &path)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(Volumes, SystemVolumeComesFirstAndCanBeMeasured)
     const platform::VolumeProvider &real = platform::volumes();
     const QStringList roots = real.roots();
     ASSERT_FALSE(roots.isEmpty());
-    EXPECT_EQ(roots.front(), platform::systemVolumeRoot());
+    EXPECT_EQ(roots.front(), platform::systemDriveRoot());
     EXPECT_EQ(platform::systemVolumeRoot(), QStorageInfo::root().rootPath());
     EXPECT_EQ(QStringList(roots).removeDuplicates(), 0);
     const std::optional<qint64> free = real.freeBytes(roots.front());
@@ -42,7 +43,7 @@ TEST(Volumes, AFakeListReplacesTheRealOneUntilRemoved)
     EXPECT_EQ(platform::volumes().freeBytes(QStringLiteral("/fake")), 42);
     EXPECT_FALSE(platform::volumes().totalBytes(QStringLiteral("/fake")).has_value());
     platform::setVolumeProvider(nullptr);
-    EXPECT_EQ(platform::volumes().roots().front(), platform::systemVolumeRoot());
+    EXPECT_EQ(platform::volumes().roots().front(), platform::systemDriveRoot());
 }
 
 TEST(Volumes, AVolumeThatIsGoneCantBeMeasured)
@@ -79,4 +80,22 @@ TEST(Volumes, VolumeRootsAreRootMountPointsAndListedRoots)
     EXPECT_TRUE(platform::isVolumeRoot(folder));
     EXPECT_TRUE(platform::isVolumeRoot(folder + QStringLiteral("/")));
     platform::setVolumeProvider(nullptr);
+}
+
+TEST(Volumes, DriveRootsAreFoldersTheUserCanCreateFoldersIn)
+{
+    // The home folder stands for its volume, so a one-disk machine never
+    // proposes "/" (which only root may write to) for new folders.
+    const QString home = QDir::homePath();
+    const QStringList roots = platform::volumes().roots();
+    EXPECT_TRUE(roots.contains(home)) << roots.join(", ").toStdString();
+    EXPECT_EQ(platform::driveRootOf(platform::volumeRootOf(home)), home);
+    for (const QString &root : roots) {
+        EXPECT_TRUE(QFileInfo(root).isWritable()) << root.toStdString();
+        if (root != home)
+            EXPECT_NE(platform::volumeRootOf(root), platform::volumeRootOf(home)) << root.toStdString();
+    }
+    if (platform::volumeRootOf(home) == platform::systemVolumeRoot())
+        EXPECT_EQ(platform::systemDriveRoot(), home);
+    EXPECT_EQ(platform::driveRootOf(QStringLiteral("/no/such/mount/point")), QString());
 }

@@ -43,7 +43,7 @@ protected:
         KoraGlobals.drivesList.clear();
     }
     FakeVolumes fake;
-    const QString system = platform::systemVolumeRoot();
+    const QString system = platform::systemDriveRoot();
 };
 
 }  // namespace
@@ -158,11 +158,17 @@ TEST(KillPid, EndsOurProgramsOnlyAndSaysSo)
     const qint64 ownPid = own.processId();
     testing::internal::CaptureStdout();
     const bool killedOwn = funcutils.on_kill_pid(own.processId());
+    // Reported only once it has ended: no longer running, at most a zombie.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(ownPid));
+    const QByteArray state = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+    const qsizetype close = state.lastIndexOf(')');
+    const char ownState = close > 0 && close + 2 < state.size() ? state[close + 2] : 'X';
     const bool killedForeign = funcutils.on_kill_pid(foreign.processId());
     const bool zero = funcutils.on_kill_pid(0);
     const std::string out = testing::internal::GetCapturedStdout();
 
     EXPECT_TRUE(killedOwn);
+    EXPECT_TRUE(ownState == 'Z' || ownState == 'X') << ownState;
     EXPECT_TRUE(own.waitForFinished(10000));
     EXPECT_FALSE(killedForeign);
     EXPECT_FALSE(zero);

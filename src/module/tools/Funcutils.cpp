@@ -14,7 +14,7 @@ std::optional<QString> toolFuncutils::get_largest_drive()
     if (KoraGlobals.drivesList.isEmpty())
         KoraGlobals.drivesList = volumes.roots();
     const QStringList roots = KoraGlobals.drivesList;
-    if (roots.size() == 1 && roots.front() == platform::systemVolumeRoot())
+    if (roots.size() == 1 && roots.front() == platform::systemDriveRoot())
         return roots.front();
 
     std::optional<QString> best;

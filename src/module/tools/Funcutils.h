@@ -1,6 +1,8 @@
 #pragma once
 // Drive and process utilities of the main program. A drive is a mounted
-// local volume; the volume holding "/" plays the system drive.
+// local volume the user can write to; its root is the home folder for the
+// volume holding it, else its mount point. The volume holding "/" plays the
+// system drive.
 #include <QString>
 
 #include <optional>
