@@ -5,6 +5,8 @@
 #   bench/hub/run-bench.sh [BUILD_DIR]
 #
 # Environment: REPEATS (5), BIG_MB (1024), SMALL_COUNT (500), SMALL_KB (32),
+# MANY_COUNT (5000), MANY_KB (4), LISTING_COUNT (200000), OLD_DRIVER (a
+# driver built from an earlier commit: its listing figures are printed too),
 # KEEP=1 keeps the temporary folder. Installs nginx-light and aria2 with
 # apt-get when they are missing. Not part of CI.
 set -euo pipefail
@@ -16,6 +18,9 @@ REPEATS=${REPEATS:-5}
 BIG_MB=${BIG_MB:-1024}
 SMALL_COUNT=${SMALL_COUNT:-500}
 SMALL_KB=${SMALL_KB:-32}
+MANY_COUNT=${MANY_COUNT:-5000}
+MANY_KB=${MANY_KB:-4}
+LISTING_COUNT=${LISTING_COUNT:-200000}
 DRIVER=$BUILD/bin/hub_bench_driver
 
 if [[ ! -x $DRIVER ]]; then
@@ -42,7 +47,7 @@ cleanup() {
 trap cleanup EXIT
 
 WWW=$WORK/www
-mkdir -p "$WWW/files/big" "$WWW/files/small" "$WWW/meta" "$WORK/logs" "$WORK/tmp"
+mkdir -p "$WWW/files/big" "$WWW/files/small" "$WWW/files/many" "$WWW/meta" "$WORK/logs" "$WORK/tmp"
 BIG_SIZE=$((BIG_MB * 1048576))
 echo "preparing ${BIG_MB} MiB file and ${SMALL_COUNT} files of ${SMALL_KB} KiB in $WORK"
 head -c "$BIG_SIZE" /dev/urandom >"$WWW/files/big/big.bin"
@@ -51,6 +56,10 @@ for i in $(seq -w 1 "$SMALL_COUNT"); do
   head -c $((SMALL_KB * 1024)) /dev/urandom >"$WWW/files/small/f$i.bin"
 done
 (cd "$WWW/files/small" && sha256sum -- *.bin) >"$WORK/small.sha256"
+echo "preparing ${MANY_COUNT} files of ${MANY_KB} KiB and a listing of ${LISTING_COUNT} entries"
+head -c $((MANY_COUNT * MANY_KB * 1024)) /dev/urandom |
+  (cd "$WWW/files/many" && split -b $((MANY_KB * 1024)) -d -a 6 --additional-suffix=.bin - m)
+(cd "$WWW/files/many" && sha256sum -- *.bin) >"$WORK/many.sha256"
 
 PORT=$((20000 + RANDOM % 20000))
 BASE=http://127.0.0.1:$PORT
@@ -65,10 +74,30 @@ echo '{"Code": 200, "Message": "", "Data": {"Revision": "v1", "CreatedAt": 17000
   done <"$WORK/small.sha256"
   printf ']}}\n'
 } >"$WWW/meta/files.json"
-: >"$WORK/aria2-list.txt"
-while read -r _ name; do
-  printf '%s/api/v1/models/bench/small/repo?Revision=v1&FilePath=%s\n  out=%s\n' "$BASE" "$name" "$name" >>"$WORK/aria2-list.txt"
-done <"$WORK/small.sha256"
+# listing SHA_FILE SIZE: the hub's listing of those files, digests included.
+listing_of() {
+  awk -v size="$2" 'BEGIN {printf "{\"Code\": 200, \"Message\": \"\", \"Data\": {\"Files\": ["}
+    {printf "%s{\"Type\": \"blob\", \"Path\": \"%s\", \"Name\": \"%s\", \"Size\": %d, \"Revision\": \"v1\", \"Sha256\": \"%s\"}", (NR > 1 ? ", " : ""), $2, $2, size, $1}
+    END {print "]}}"}' "$1"
+}
+listing_of "$WORK/many.sha256" $((MANY_KB * 1024)) >"$WWW/meta/files-many.json"
+# A large listing: entries in folders of 1000, no digests (as a hub lists data sets).
+awk -v n="$LISTING_COUNT" 'BEGIN {
+  printf "{\"Code\": 200, \"Message\": \"\", \"Data\": {\"Files\": ["
+  for (i = 0; i < n; ++i) {
+    if (i % 1000 == 0) printf "%s{\"Type\": \"tree\", \"Path\": \"d%04d\", \"Name\": \"d%04d\", \"Size\": 0, \"Revision\": \"v1\"}", (i ? ", " : ""), i / 1000, i / 1000
+    printf ", {\"Type\": \"blob\", \"Path\": \"d%04d/f%07d.bin\", \"Name\": \"f%07d.bin\", \"Size\": %d, \"Revision\": \"v1\"}", i / 1000, i, i, 4096 + i % 1000
+  }
+  print "]}}"
+}' >"$WWW/meta/files-listing.json"
+LISTING_MIB=$(du -m --apparent-size "$WWW/meta/files-listing.json" | cut -f1)
+aria2_list() { # REPO SHA_FILE
+  while read -r _ name; do
+    printf '%s/api/v1/models/bench/%s/repo?Revision=v1&FilePath=%s\n  out=%s\n' "$BASE" "$1" "$name" "$name"
+  done <"$2"
+}
+aria2_list small "$WORK/small.sha256" >"$WORK/aria2-list.txt"
+aria2_list many "$WORK/many.sha256" >"$WORK/aria2-many.txt"
 
 USER_LINE=""; [[ $(id -u) -eq 0 ]] && USER_LINE="user root;"
 cat >"$WORK/nginx.conf" <<CONF
@@ -91,9 +120,11 @@ http {
   server {
     listen 127.0.0.1:$PORT;
     root $WWW;
-    location = /api/v1/models/bench/small/revisions { default_type application/json; try_files /meta/revision.json =404; }
+    location ~ ^/api/v1/models/bench/(small|many|listing)/revisions\$ { default_type application/json; try_files /meta/revision.json =404; }
     location = /api/v1/models/bench/small/repo/files { default_type application/json; try_files /meta/files.json =404; }
-    location ~ ^/api/v1/models/bench/(big|small)/repo\$ {
+    location = /api/v1/models/bench/many/repo/files { default_type application/json; try_files /meta/files-many.json =404; }
+    location = /api/v1/models/bench/listing/repo/files { default_type application/json; try_files /meta/files-listing.json =404; }
+    location ~ ^/api/v1/models/bench/(big|small|many)/repo\$ {
       set \$repo \$1;
       rewrite ^ /files/\$repo/\$arg_FilePath break;
     }
@@ -110,7 +141,7 @@ RESULTS=$WORK/results.txt
 : >"$RESULTS"
 
 check_big() { [[ $(sha256sum "$1" | cut -d' ' -f1) == "$BIG_SHA" ]] || { echo "wrong content in $1" >&2; exit 1; }; }
-check_small() { (cd "$1" && sha256sum --quiet -c "$WORK/small.sha256") || { echo "wrong content in $1" >&2; exit 1; }; }
+check_sums() { (cd "$1" && sha256sum --quiet -c "$2") || { echo "wrong content in $1" >&2; exit 1; }; }
 
 # run CASE BYTES CHECK_KIND CHECK_PATH command...
 run() {
@@ -121,7 +152,10 @@ run() {
     sync
     /usr/bin/time -f "%e %U %S %M" -o "$WORK/time.txt" "$@" >/dev/null 2>"$WORK/stderr.txt" ||
       { echo "$name failed:" >&2; tail -5 "$WORK/stderr.txt" >&2; exit 1; }
-    if [[ $kind == big ]]; then check_big "$path"; else check_small "$path"; fi
+    case $kind in
+      big) check_big "$path" ;;
+      small | many) check_sums "$path" "$WORK/$kind.sha256" ;;
+    esac
     read -r elapsed user sys rss <"$WORK/time.txt"
     echo "$name $bytes $elapsed $user $sys $rss" >>"$RESULTS"
     echo "  $name run $r: ${elapsed}s"
@@ -138,6 +172,17 @@ SMALL_BYTES=$((SMALL_COUNT * SMALL_KB * 1024))
 run hub-snapshot "$SMALL_BYTES" small "$OUT/bench/small" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" snapshot bench/small "$OUT"
 run aria2c-snapshot "$SMALL_BYTES" small "$OUT" aria2c -q -i "$WORK/aria2-list.txt" -j4 \
   --allow-overwrite=true --auto-file-renaming=false -d "$OUT"
+MANY_BYTES=$((MANY_COUNT * MANY_KB * 1024))
+run hub-many "$MANY_BYTES" many "$OUT/bench/many" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" snapshot bench/many "$OUT"
+run aria2c-many "$MANY_BYTES" many "$OUT" aria2c -q -i "$WORK/aria2-many.txt" -j4 \
+  --allow-overwrite=true --auto-file-renaming=false -d "$OUT"
+LISTING_BYTES=$(wc -c <"$WWW/meta/files-listing.json")
+run hub-listing "$LISTING_BYTES" none "" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" listing bench/listing "$OUT"
+LISTING_CASES=(hub-listing)
+if [[ -n ${OLD_DRIVER:-} ]]; then
+  run old-listing "$LISTING_BYTES" none "" env KORA_HUB_ENDPOINT="$BASE" "$OLD_DRIVER" listing bench/listing "$OUT"
+  LISTING_CASES+=(old-listing)
+fi
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 field() { awk -v c="$1" -v col="$2" '$1==c {print $col}' "$RESULTS"; }
@@ -152,13 +197,20 @@ stat() { # case -> "time MBps cpu rssMiB"
 
 echo
 printf '%-16s %10s %12s %10s %14s\n' case "median s" "MiB/s" "CPU s" "peak RSS MiB"
-declare -A MBPS
-for c in hub-single curl-single hub-parallel aria2c-parallel hub-snapshot aria2c-snapshot; do
+declare -A MBPS TIME RSS
+for c in hub-single curl-single hub-parallel aria2c-parallel hub-snapshot aria2c-snapshot hub-many aria2c-many \
+  "${LISTING_CASES[@]}"; do
   read -r t mbps cpu rss < <(stat "$c")
-  MBPS[$c]=$mbps
+  MBPS[$c]=$mbps TIME[$c]=$t RSS[$c]=$rss
   printf '%-16s %10s %12s %10s %14s\n' "$c" "$t" "$mbps" "$cpu" "$rss"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
 echo "hub/aria2c snapshot throughput ratio: $(ratio "${MBPS[hub-snapshot]}" "${MBPS[aria2c-snapshot]}")"
 echo "hub/curl single-stream throughput ratio: $(ratio "${MBPS[hub-single]}" "${MBPS[curl-single]}")"
 echo "hub/aria2c parallel throughput ratio: $(ratio "${MBPS[hub-parallel]}" "${MBPS[aria2c-parallel]}")"
+echo "hub/aria2c many-file snapshot throughput ratio: $(ratio "${MBPS[hub-many]}" "${MBPS[aria2c-many]}")"
+LABEL=$LISTING_COUNT; ((LISTING_COUNT % 1000 == 0)) && LABEL=$((LISTING_COUNT / 1000))k
+for c in "${LISTING_CASES[@]}"; do
+  prefix="hub"; [[ $c == old-listing ]] && prefix="earlier hub"
+  echo "$prefix listing $LABEL entries: ${TIME[$c]} s, ${RSS[$c]} MiB peak (listing ${LISTING_MIB} MiB)"
+done
