@@ -62,21 +62,16 @@ protected:
 
     void run(Road road)
     {
+        SnapshotOptions snapshot;
+        snapshot.cache_dir = cacheDir();
+        snapshot.job_name = QStringLiteral("job");
         switch (road) {
-        case Road::ModelSnapshot: {
-            SnapshotOptions o;
-            o.cache_dir = cacheDir();
-            o.job_name = QStringLiteral("job");
-            snapshot_download(QStringLiteral("acme/tts"), o);
+        case Road::ModelSnapshot:
+            snapshot_download(QStringLiteral("acme/tts"), snapshot);
             break;
-        }
-        case Road::DatasetSnapshot: {
-            SnapshotOptions o;
-            o.cache_dir = cacheDir();
-            o.job_name = QStringLiteral("job");
-            dataset_snapshot_download(QStringLiteral("owner/ds"), o);
+        case Road::DatasetSnapshot:
+            dataset_snapshot_download(QStringLiteral("owner/ds"), snapshot);
             break;
-        }
         case Road::DatasetFile: {
             RepoFileOptions o;
             o.cache_dir = cacheDir();
