@@ -5,7 +5,8 @@
 #   bench/hub/run-bench.sh [BUILD_DIR]
 #
 # Environment: REPEATS (5), BIG_MB (1024), SMALL_COUNT (500), SMALL_KB (32),
-# MANY_COUNT (5000), MANY_KB (4), LISTING_COUNT (200000), OLD_DRIVER (a
+# CASES (names of the cases to run, all by default), MANY_COUNT (5000),
+# MANY_KB (4), LISTING_COUNT (200000), OLD_DRIVER (a
 # driver built from an earlier commit: its listing figures are printed too),
 # KEEP=1 keeps the temporary folder. Installs nginx-light and aria2 with
 # apt-get when they are missing. Not part of CI.
@@ -147,6 +148,7 @@ check_sums() { (cd "$1" && sha256sum --quiet -c "$2") || { echo "wrong content i
 run() {
   local name=$1 bytes=$2 kind=$3 path=$4
   shift 4
+  [[ -z ${CASES:-} || " $CASES " == *" $name "* ]] || return 0
   for r in $(seq "$REPEATS"); do
     rm -rf "$OUT" && mkdir -p "$OUT"
     sync
@@ -200,17 +202,23 @@ printf '%-16s %10s %12s %10s %14s\n' case "median s" "MiB/s" "CPU s" "peak RSS M
 declare -A MBPS TIME RSS
 for c in hub-single curl-single hub-parallel aria2c-parallel hub-snapshot aria2c-snapshot hub-many aria2c-many \
   "${LISTING_CASES[@]}"; do
+  grep -q "^$c " "$RESULTS" || continue
   read -r t mbps cpu rss < <(stat "$c")
   MBPS[$c]=$mbps TIME[$c]=$t RSS[$c]=$rss
   printf '%-16s %10s %12s %10s %14s\n' "$c" "$t" "$mbps" "$cpu" "$rss"
 done
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a/b}'; }
-echo "hub/aria2c snapshot throughput ratio: $(ratio "${MBPS[hub-snapshot]}" "${MBPS[aria2c-snapshot]}")"
-echo "hub/curl single-stream throughput ratio: $(ratio "${MBPS[hub-single]}" "${MBPS[curl-single]}")"
-echo "hub/aria2c parallel throughput ratio: $(ratio "${MBPS[hub-parallel]}" "${MBPS[aria2c-parallel]}")"
-echo "hub/aria2c many-file snapshot throughput ratio: $(ratio "${MBPS[hub-many]}" "${MBPS[aria2c-many]}")"
+# ratio LINE A B: the line with the throughput ratio of two cases that ran
+ratio() {
+  [[ -n ${MBPS[$2]:-} && -n ${MBPS[$3]:-} ]] || return 0
+  awk -v l="$1" -v a="${MBPS[$2]}" -v b="${MBPS[$3]}" 'BEGIN {printf "%s throughput ratio: %.2f\n", l, a/b}'
+}
+ratio "hub/aria2c snapshot" hub-snapshot aria2c-snapshot
+ratio "hub/curl single-stream" hub-single curl-single
+ratio "hub/aria2c parallel" hub-parallel aria2c-parallel
+ratio "hub/aria2c many-file snapshot" hub-many aria2c-many
 LABEL=$LISTING_COUNT; ((LISTING_COUNT % 1000 == 0)) && LABEL=$((LISTING_COUNT / 1000))k
 for c in "${LISTING_CASES[@]}"; do
+  [[ -n ${TIME[$c]:-} ]] || continue
   prefix="hub"; [[ $c == old-listing ]] && prefix="earlier hub"
   echo "$prefix listing $LABEL entries: ${TIME[$c]} s, ${RSS[$c]} MiB peak (listing ${LISTING_MIB} MiB)"
 done

@@ -56,15 +56,22 @@ FileListResult _download_file_lists(const Listing &repo_files, ModelFileSystemCa
             result.stopped = true;
             return result;
         }
-        if (repo_files.at(i).isFolder())
+        const ListingEntry &listed = repo_files.at(i);
+        if (listed.isFolder())
             continue;
-        const Entry entry = repo_files.entry(i);
+        auto text = [](ListingEntry::Field field, std::string_view value) -> std::optional<QString> {
+            if (field != ListingEntry::Field::Text)
+                return std::nullopt;
+            return QString::fromUtf8(value.data(), qsizetype(value.size()));
+        };
         try {
-            if (prepared.skips(entry))
+            if (prepared.skips(text(listed.pathField(), repo_files.path(i)),
+                               text(listed.nameField(), repo_files.name(i))))
                 continue;
         } catch (const HubError &e) {
             qCWarning(hubLog).noquote() << QStringLiteral("The file pattern is invalid : %1").arg(e.message());
         }
+        const Entry entry = repo_files.entry(i);
         try {
             const QString path = entryPath(entry);
             entrySize(entry);

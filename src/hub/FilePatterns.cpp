@@ -7,13 +7,6 @@
 namespace hub {
 namespace {
 
-QString textField(const Entry &entry, const char *key)
-{
-    if (!entry.is_object() || !entry.contains(key) || !entry[key].is_string())
-        throw HubError(QStringLiteral("entry has no text '%1'").arg(QLatin1String(key)));
-    return QString::fromStdString(entry[key].get<std::string>());
-}
-
 QString normcase(const QString &text)
 {
     QString out = text.toLower();
@@ -93,10 +86,23 @@ QList<Token> tokenize(const QString &pattern)
     return tokens;
 }
 
-bool anyWildcard(const QString &path, const PatternParam &patterns)
+using Tokens = QList<Token>;
+
+bool matchTokens(const QString &text, const Tokens &tokens);
+
+QList<Tokens> compile(const PatternParam &patterns)
 {
-    for (const QString &p : *patterns)
-        if (wildcardMatch(path, p))
+    QList<Tokens> out;
+    if (patterns)
+        for (const QString &p : *patterns)
+            out.append(tokenize(normcase(p)));
+    return out;
+}
+
+bool anyWildcard(const QString &normPath, const QList<Tokens> &patterns)
+{
+    for (const Tokens &tokens : patterns)
+        if (matchTokens(normPath, tokens))
             return true;
     return false;
 }
@@ -132,8 +138,13 @@ PatternParam _get_valid_regex_pattern(const PatternParam &patterns)
 
 bool wildcardMatch(const QString &path, const QString &pattern)
 {
-    const QString text = normcase(path);
-    const QList<Token> tokens = tokenize(normcase(pattern));
+    return matchTokens(normcase(path), tokenize(normcase(pattern)));
+}
+
+namespace {
+
+bool matchTokens(const QString &text, const Tokens &tokens)
+{
     // Greedy match with back-tracking to the last star.
     qsizetype t = 0, p = 0, starToken = -1, starText = 0;
     while (t < text.size()) {
@@ -155,6 +166,12 @@ bool wildcardMatch(const QString &path, const QString &pattern)
     return p == tokens.size();
 }
 
+}  // namespace
+
+struct PreparedPatterns::Compiled {
+    QList<Tokens> ignorePatterns, ignoreFilePattern, allowPatterns, allowFilePattern;
+};
+
 PreparedPatterns::PreparedPatterns(const FilePatternParams &params)
     : ignorePatterns_(_normalize_patterns(params.ignore_patterns)),
       allowPatterns_(_normalize_patterns(params.allow_patterns)),
@@ -170,25 +187,49 @@ PreparedPatterns::PreparedPatterns(const FilePatternParams &params)
     if (ignoreRegexPattern_)
         for (const QString &expression : *ignoreRegexPattern_)
             ignoreRegexes_.append(QRegularExpression(expression));
+    auto compiled = std::make_shared<Compiled>();
+    compiled->ignorePatterns = compile(ignorePatterns_);
+    compiled->ignoreFilePattern = compile(ignoreFilePattern_);
+    compiled->allowPatterns = compile(allowPatterns_);
+    compiled->allowFilePattern = compile(allowFilePattern_);
+    compiled_ = std::move(compiled);
 }
 
 bool PreparedPatterns::skips(const Entry &entry) const
 {
-    if (ignorePatterns_ && !ignorePatterns_->isEmpty() && anyWildcard(textField(entry, "Path"), ignorePatterns_))
+    auto text = [&entry](const char *key) -> std::optional<QString> {
+        if (!entry.is_object() || !entry.contains(key) || !entry[key].is_string())
+            return std::nullopt;
+        return QString::fromStdString(entry[key].get<std::string>());
+    };
+    return skips(text("Path"), text("Name"));
+}
+
+bool PreparedPatterns::skips(const std::optional<QString> &path, const std::optional<QString> &name) const
+{
+    const Compiled &c = *compiled_;
+    std::optional<QString> normPath;
+    auto pathText = [&]() -> const QString & {
+        if (!path)
+            throw HubError(QStringLiteral("entry has no text 'Path'"));
+        if (!normPath)
+            normPath = normcase(*path);
+        return *normPath;
+    };
+    if (!c.ignorePatterns.isEmpty() && anyWildcard(pathText(), c.ignorePatterns))
         return true;
-    if (ignoreFilePattern_ && !ignoreFilePattern_->isEmpty() &&
-        anyWildcard(textField(entry, "Path"), ignoreFilePattern_))
+    if (!c.ignoreFilePattern.isEmpty() && anyWildcard(pathText(), c.ignoreFilePattern))
         return true;
     if (ignoreRegexPattern_ && !ignoreRegexPattern_->isEmpty()) {
-        const QString name = textField(entry, "Name");
+        if (!name)
+            throw HubError(QStringLiteral("entry has no text 'Name'"));
         for (const QRegularExpression &expression : ignoreRegexes_)
-            if (expression.match(name).hasMatch())
+            if (expression.match(*name).hasMatch())
                 return true;
     }
-    if (allowPatterns_ && !allowPatterns_->isEmpty() && !anyWildcard(textField(entry, "Path"), allowPatterns_))
+    if (!c.allowPatterns.isEmpty() && !anyWildcard(pathText(), c.allowPatterns))
         return true;
-    if (allowFilePattern_ && !allowFilePattern_->isEmpty() &&
-        !anyWildcard(textField(entry, "Path"), allowFilePattern_))
+    if (!c.allowFilePattern.isEmpty() && !anyWildcard(pathText(), c.allowFilePattern))
         return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace hub {
@@ -39,6 +40,8 @@ public:
     // True when the entry is to be skipped. Throws HubError when the entry
     // lacks a text Path or Name where a test needs it.
     bool skips(const Entry &entry) const;
+    // The same on the entry's Path and Name (nothing: not a text).
+    bool skips(const std::optional<QString> &path, const std::optional<QString> &name) const;
 
 private:
     PatternParam ignorePatterns_;
@@ -47,6 +50,8 @@ private:
     PatternParam allowFilePattern_;
     PatternParam ignoreRegexPattern_;
     QList<QRegularExpression> ignoreRegexes_;
+    struct Compiled;
+    std::shared_ptr<const Compiled> compiled_;
 };
 
 }  // namespace hub

@@ -19,10 +19,10 @@ int hexValue(char c)
     return -1;
 }
 
-std::string_view leafOf(const std::string &path)
+std::string_view leafOf(std::string_view path)
 {
     const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -32,6 +32,18 @@ ListingEntry::Rare &ListingEntry::rare()
     if (!rare_)
         rare_ = std::make_unique<Rare>();
     return *rare_;
+}
+
+std::string_view Listing::path(qsizetype i) const
+{
+    const ListingEntry &e = at(i);
+    return std::string_view(text_).substr(e.pathOffset_, e.pathLength_);
+}
+
+std::string_view Listing::name(qsizetype i) const
+{
+    const ListingEntry &e = at(i);
+    return e.nameIsLeaf_ || !e.rare_ ? leafOf(path(i)) : std::string_view(e.rare_->name);
 }
 
 Entry Listing::entry(qsizetype i) const
@@ -48,9 +60,9 @@ Entry Listing::entry(qsizetype i) const
     };
     if (e.type_ != ListingEntry::Field::Absent)
         out["Type"] = e.folder_ ? "tree" : "blob";
-    put("Path", e.pathField_, e.path_);
+    put("Path", e.pathField_, std::string(path(i)));
     if (e.nameField_ == ListingEntry::Field::Text)
-        out["Name"] = e.nameIsLeaf_ ? std::string(leafOf(e.path_)) : e.rare_->name;
+        out["Name"] = std::string(name(i));
     else
         put("Name", e.nameField_, nullptr);
     if (e.sizeKind_ == ListingEntry::SizeKind::Valid)
@@ -62,8 +74,8 @@ Entry Listing::entry(qsizetype i) const
         static const char hex[] = "0123456789abcdef";
         std::string text(64, '0');
         for (size_t k = 0; k < 32; ++k) {
-            text[2 * k] = hex[e.sha256_[k] >> 4];
-            text[2 * k + 1] = hex[e.sha256_[k] & 15];
+            text[2 * k] = hex[digests_[e.digestIndex_][k] >> 4];
+            text[2 * k + 1] = hex[digests_[e.digestIndex_][k] & 15];
         }
         out["Sha256"] = std::move(text);
     } else if (e.digest_ == ListingEntry::Digest::Other) {
@@ -75,8 +87,10 @@ Entry Listing::entry(qsizetype i) const
 QString Listing::describe(qsizetype i) const
 {
     const ListingEntry &e = at(i);
-    if (e.isObject_ && e.pathField_ == ListingEntry::Field::Text)
-        return QString::fromStdString(e.path_);
+    if (e.isObject_ && e.pathField_ == ListingEntry::Field::Text) {
+        const std::string_view p = path(i);
+        return QString::fromUtf8(p.data(), qsizetype(p.size()));
+    }
     return QStringLiteral("listing entry %1").arg(i + 1);
 }
 
@@ -127,21 +141,27 @@ public:
     bool key(string_t &k)
     {
         if (depth_ == 1)
-            key1_ = k;
+            key1_ = k == "Code" ? Key::Code : k == "Message" ? Key::Message : k == "Data" ? Key::Data : Key::Other;
         else if (depth_ == 2)
-            key2_ = k;
+            key2_ = k == "Files" ? Key::Files : Key::Other;
         else if (inEntry())
-            field_ = k;
+            field_ = fieldOf(k);
         return true;
     }
 
     bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &) { return false; }
 
-    void finish() { answer_.files.entries_.shrink_to_fit(); }
+    // Room for the entries and their paths, taken from the body's size: only
+    // what is used ever becomes resident, and nothing is moved while growing.
+    void reserve(size_t bodyBytes)
+    {
+        answer_.files.entries_.reserve(bodyBytes / 40);
+        answer_.files.text_.reserve(bodyBytes);
+    }
 
 private:
-    bool inData() const { return depth_ >= 2 && dataIsObject_ && key1_ == "Data"; }
-    bool atFiles() const { return depth_ == 2 && inData() && key2_ == "Files"; }
+    bool inData() const { return depth_ >= 2 && dataIsObject_ && key1_ == Key::Data; }
+    bool atFiles() const { return depth_ == 2 && inData() && key2_ == Key::Files; }
     bool inFiles() const { return filesOpen_ && depth_ >= 3; }
     // Directly inside an entry that is a map: its fields.
     bool inEntry() const
@@ -153,7 +173,7 @@ private:
     {
         if (depth_ == 0) {
             answer_.json = object;
-        } else if (depth_ == 1 && key1_ == "Data") {
+        } else if (depth_ == 1 && key1_ == Key::Data) {
             dataIsObject_ = object;
             if (object)
                 answer_.hasFiles = false;
@@ -163,11 +183,13 @@ private:
             if (filesOpen_) {
                 answer_.files.entries_.clear();
                 answer_.files.revisions_.clear();
+                answer_.files.digests_.clear();
+                answer_.files.text_.clear();
                 revisionIndex_.clear();
             }
         } else if (inFiles() && depth_ == 3) {
             answer_.files.entries_.emplace_back().isObject_ = object;
-            field_.clear();
+            field_ = Key::Other;
         } else if (inEntry()) {
             fieldValue(Json(), true);
         }
@@ -179,7 +201,7 @@ private:
         --depth_;
         if (depth_ == 2)
             filesOpen_ = false;
-        if (depth_ == 1 && key1_ == "Data")
+        if (depth_ == 1 && key1_ == Key::Data)
             dataIsObject_ = false;
         return true;
     }
@@ -188,12 +210,12 @@ private:
     {
         if (depth_ == 0) {
             answer_.json = false;
-        } else if (depth_ == 1 && key1_ == "Code") {
+        } else if (depth_ == 1 && key1_ == Key::Code) {
             answer_.hasCode = v.is_number_integer();
             answer_.code = answer_.hasCode ? v.get<long long>() : 0;
-        } else if (depth_ == 1 && key1_ == "Message") {
+        } else if (depth_ == 1 && key1_ == Key::Message) {
             answer_.message.clear();
-        } else if (depth_ == 1 && key1_ == "Data") {
+        } else if (depth_ == 1 && key1_ == Key::Data) {
             answer_.hasFiles = false;
         } else if (atFiles()) {
             answer_.hasFiles = v.is_null();
@@ -208,7 +230,7 @@ private:
 
     bool text(const std::string &v)
     {
-        if (depth_ == 1 && key1_ == "Message") {
+        if (depth_ == 1 && key1_ == Key::Message) {
             answer_.message = QString::fromStdString(v);
             return true;
         }
@@ -223,30 +245,32 @@ private:
     {
         ListingEntry &e = answer_.files.entries_.back();
         using F = ListingEntry::Field;
-        if (field_ == "Type") {
+        if (field_ == Key::Type) {
             e.type_ = F::Text;
             e.folder_ = v == "tree";
-        } else if (field_ == "Path") {
+        } else if (field_ == Key::Path) {
+            setPath(e, v);
             e.pathField_ = F::Text;
-            e.path_ = v;
-            e.path_.shrink_to_fit();
             settleName(e);
-        } else if (field_ == "Name") {
+        } else if (field_ == Key::Name) {
             e.nameField_ = F::Text;
             e.nameIsLeaf_ = false;
             e.rare().name = v;
             settleName(e);
-        } else if (field_ == "Revision") {
+        } else if (field_ == Key::Revision) {
             e.revisionField_ = F::Text;
             e.revision_ = internRevision(v);
-        } else if (field_ == "Sha256") {
-            if (!decodeDigest(v, e.sha256_)) {
+        } else if (field_ == Key::Sha256) {
+            std::array<uint8_t, 32> digest;
+            if (!decodeDigest(v, digest)) {
                 e.digest_ = ListingEntry::Digest::Other;
                 e.rare().digest = v;
             } else {
                 e.digest_ = ListingEntry::Digest::Hex;
+                e.digestIndex_ = uint32_t(answer_.files.digests_.size());
+                answer_.files.digests_.push_back(digest);
             }
-        } else if (field_ == "Size") {
+        } else if (field_ == Key::Size) {
             e.sizeKind_ = ListingEntry::SizeKind::Bad;
             e.rare().badSize = v;
         }
@@ -257,21 +281,21 @@ private:
     {
         ListingEntry &e = answer_.files.entries_.back();
         using F = ListingEntry::Field;
-        if (field_ == "Type") {
+        if (field_ == Key::Type) {
             e.type_ = F::Other;
             e.folder_ = false;
-        } else if (field_ == "Path") {
+        } else if (field_ == Key::Path) {
             e.pathField_ = F::Other;
-            e.path_.clear();
+            e.pathLength_ = 0;
             settleName(e);
-        } else if (field_ == "Name") {
+        } else if (field_ == Key::Name) {
             e.nameField_ = F::Other;
-        } else if (field_ == "Revision") {
+        } else if (field_ == Key::Revision) {
             e.revisionField_ = F::Other;
-        } else if (field_ == "Sha256") {
+        } else if (field_ == Key::Sha256) {
             e.digest_ = ListingEntry::Digest::Other;
             e.rare().digest = nested ? Json() : v;
-        } else if (field_ == "Size") {
+        } else if (field_ == Key::Size) {
             if (v.is_number_unsigned() && v.get<quint64>() <= quint64(std::numeric_limits<qint64>::max())) {
                 e.sizeKind_ = ListingEntry::SizeKind::Valid;
                 e.size_ = qint64(v.get<quint64>());
@@ -285,12 +309,21 @@ private:
         }
     }
 
+    void setPath(ListingEntry &e, const std::string &v)
+    {
+        std::string &text = answer_.files.text_;
+        e.pathOffset_ = uint32_t(text.size());
+        e.pathLength_ = uint32_t(v.size());
+        text += v;
+    }
+
     // A Name equal to the path's last segment is not stored twice.
-    static void settleName(ListingEntry &e)
+    void settleName(ListingEntry &e) const
     {
         if (e.nameField_ != ListingEntry::Field::Text || !e.rare_)
             return;
-        if (e.pathField_ == ListingEntry::Field::Text && leafOf(e.path_) == e.rare_->name) {
+        const std::string_view path = std::string_view(answer_.files.text_).substr(e.pathOffset_, e.pathLength_);
+        if (e.pathField_ == ListingEntry::Field::Text && leafOf(path) == e.rare_->name) {
             e.nameIsLeaf_ = true;
             e.rare_->name.clear();
             if (e.rare_->badSize.is_null() && e.rare_->digest.is_null())
@@ -325,7 +358,19 @@ private:
 
     ListingAnswer &answer_;
     int depth_ = 0;
-    std::string key1_, key2_, field_;
+    // The keys that matter, named once when read instead of kept as text.
+    enum class Key : uint8_t { Other, Code, Message, Data, Files, Type, Path, Name, Size, Revision, Sha256 };
+    static Key fieldOf(const std::string &k)
+    {
+        static const std::pair<const char *, Key> fields[] = {{"Type", Key::Type}, {"Path", Key::Path},
+                                                               {"Name", Key::Name}, {"Size", Key::Size},
+                                                               {"Revision", Key::Revision}, {"Sha256", Key::Sha256}};
+        for (const auto &[text, key] : fields)
+            if (k == text)
+                return key;
+        return Key::Other;
+    }
+    Key key1_ = Key::Other, key2_ = Key::Other, field_ = Key::Other;
     bool dataIsObject_ = false;
     bool filesOpen_ = false;
     std::unordered_map<std::string, uint32_t> revisionIndex_;
@@ -336,9 +381,9 @@ ListingAnswer parseListingAnswer(const QByteArray &body)
 {
     ListingAnswer answer;
     ListingBuilder builder(answer);
+    builder.reserve(size_t(body.size()));
     if (!kora::parseJsonSax(std::string_view(body.constData(), size_t(body.size())), builder))
         return ListingAnswer();
-    builder.finish();
     return answer;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hub {
@@ -25,7 +26,7 @@ public:
     bool hasType() const { return type_ != Field::Absent; }
     bool isFolder() const { return folder_; }
     Field pathField() const { return pathField_; }
-    const std::string &path() const { return path_; }
+    Field nameField() const { return nameField_; }
     bool hasSize() const { return sizeKind_ != SizeKind::Absent; }
     // A whole number of bytes within the signed 64-bit range.
     bool sizeValid() const { return sizeKind_ == SizeKind::Valid; }
@@ -45,10 +46,12 @@ private:
     };
     Rare &rare();
 
-    std::string path_;
     qint64 size_ = 0;
-    uint32_t revision_ = 0;  // index into the listing's revision texts
-    std::array<uint8_t, 32> sha256_{};
+    std::unique_ptr<Rare> rare_;
+    uint32_t pathOffset_ = 0;  // the Path's bytes in the listing's text
+    uint32_t pathLength_ = 0;
+    uint32_t revision_ = 0;    // index into the listing's revision texts
+    uint32_t digestIndex_ = 0; // index into the listing's digests
     bool isObject_ = false;
     bool folder_ = false;
     bool nameIsLeaf_ = false;
@@ -58,7 +61,6 @@ private:
     Field revisionField_ = Field::Absent;
     SizeKind sizeKind_ = SizeKind::Absent;
     Digest digest_ = Digest::Absent;
-    std::unique_ptr<Rare> rare_;
 };
 
 class Listing {
@@ -66,6 +68,10 @@ public:
     qsizetype size() const { return qsizetype(entries_.size()); }
     bool isEmpty() const { return entries_.empty(); }
     const ListingEntry &at(qsizetype i) const { return entries_[size_t(i)]; }
+    // The entry's Path (empty unless pathField() is Text) and Name (the
+    // Path's last segment unless the hub named it otherwise).
+    std::string_view path(qsizetype i) const;
+    std::string_view name(qsizetype i) const;
 
     // The entry as the JSON map the file roads take (only its present fields).
     Entry entry(qsizetype i) const;
@@ -97,6 +103,8 @@ private:
     friend class ListingBuilder;
     std::vector<ListingEntry> entries_;
     std::vector<std::string> revisions_;
+    std::vector<std::array<uint8_t, 32>> digests_;
+    std::string text_;
 };
 
 // The parts of a hub answer ({"Code", "Message", "Data": {"Files": [...]}})

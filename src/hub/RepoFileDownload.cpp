@@ -25,7 +25,7 @@ Scan scan(const Listing &files, const QString &file_path, const ModelFileSystemC
         const ListingEntry &listed = files.at(i);
         if (!listed.isObject() || listed.isFolder())
             continue;
-        if (listed.pathField() != ListingEntry::Field::Text || listed.path() != wanted)
+        if (listed.pathField() != ListingEntry::Field::Text || files.path(i) != wanted)
             continue;
         const Entry entry = files.entry(i);
         if (cache.exists(entry)) {

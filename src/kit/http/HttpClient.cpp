@@ -126,6 +126,14 @@ size_t onWrite(char *data, size_t size, size_t count, void *user)
         t.tooLarge = true;
         return 0;
     }
+    if (t.response->body.isEmpty()) {
+        // Room for the whole announced body at once, so a large answer is not
+        // copied over and over while it grows.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(t.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK && announced > 0 &&
+            (t.request->maxBodyBytes <= 0 || announced <= t.request->maxBodyBytes) && announced <= (1LL << 30))
+            t.response->body.reserve(qsizetype(announced));
+    }
     t.response->body.append(chunk);
     return n;
 }
