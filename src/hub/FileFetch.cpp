@@ -7,6 +7,7 @@
 #include "hub/JobProgress.h"
 #include "hub/ParallelDownload.h"
 #include "hub/RepoPaths.h"
+#include "hub/Sha256.h"
 #include "hub/SingleStream.h"
 #include "kit/core/PyJson.h"
 
@@ -14,10 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <openssl/evp.h>
-
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace hub {
 namespace {
@@ -103,32 +103,13 @@ qint64 entrySize(const Entry &entry)
                                .arg(QString::fromStdString(size.dump())));
 }
 
-QString sha256OfFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
-        throw HubError(QStringLiteral("SHA-256 is not available"));
-    QByteArray block(65536, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
-        if (n < 0)
-            throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-        if (n == 0)
-            break;
-        EVP_DigestUpdate(ctx.get(), block.constData(), size_t(n));
-    }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &length);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
-}
-
 void file_integrity_validation(const QString &file, const QString &expected)
 {
-    const QString actual = sha256OfFile(file);
+    file_integrity_validation(file, expected, sha256OfFile(file));
+}
+
+void file_integrity_validation(const QString &file, const QString &expected, const QString &actual)
+{
     if (actual == expected)
         return;
     QFile::remove(file);
@@ -149,16 +130,25 @@ QString download_file(const QString &url, const Entry &file_meta, const QString 
     const QString tempPath = joinUnderRoot(temporary_cache_dir, path);
     preparePartial(tempPath, file_meta, size);
 
-    const TransferOutcome outcome = useParallelRoad(size, downloadSettings())
-                                        ? parallel_download(url, temporary_cache_dir, path, cookies, headers, size)
-                                        : http_get_model_file(url, temporary_cache_dir, path, size, cookies, headers);
+    // The digest is computed while the file arrives; a listing without one computes nothing.
+    std::optional<Sha256> digest;
+    if (file_meta.contains(FILE_HASH))
+        digest.emplace();
+    Sha256 *running = digest ? &*digest : nullptr;
+    const TransferOutcome outcome =
+        useParallelRoad(size, downloadSettings())
+            ? parallel_download(url, temporary_cache_dir, path, cookies, headers, size, running)
+            : http_get_model_file(url, temporary_cache_dir, path, size, cookies, headers, running);
     if (outcome == TransferOutcome::Stopped)
         return {};
 
-    if (file_meta.contains(FILE_HASH)) {
-        const auto &digest = file_meta[FILE_HASH];
-        file_integrity_validation(tempPath, digest.is_string() ? QString::fromStdString(digest.get<std::string>())
-                                                               : QString());
+    if (digest) {
+        const auto &listed = file_meta[FILE_HASH];
+        // A digest that could not follow the whole file is made from the file.
+        const QString actual = digest->length() == size ? digest->hex() : sha256OfFile(tempPath);
+        file_integrity_validation(tempPath, listed.is_string() ? QString::fromStdString(listed.get<std::string>())
+                                                               : QString(),
+                                  actual);
     }
     const QString stored = cache.put_file(file_meta, tempPath);
     QFile::remove(partialNotePath(tempPath));

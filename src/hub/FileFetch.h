@@ -8,12 +8,11 @@
 
 namespace hub {
 
-// SHA-256 of the file as lower-case hex; FileSystemError when unreadable.
-QString sha256OfFile(const QString &path);
-
 // Compares the file's digest with expected; on a mismatch deletes the file,
-// logs and throws FileIntegrityError.
+// logs and throws FileIntegrityError. The three-argument form takes the
+// digest already computed while the file arrived.
 void file_integrity_validation(const QString &file, const QString &expected);
+void file_integrity_validation(const QString &file, const QString &expected, const QString &actual);
 
 // Fetches the listed file into temporary_cache_dir, verifies and stores it.
 // Returns its path in the cache, or an empty text when the job's stop flag

@@ -1,11 +1,15 @@
 #include "hub/RangeSink.h"
 #include "hub/ParallelDownload.h"
 
+#include "hub/DiskSpace.h"
 #include "hub/DownloadSettings.h"
+#include "hub/FileJoin.h"
 #include "hub/HubErrors.h"
 #include "hub/HubLog.h"
+#include "hub/PartDigest.h"
 #include "hub/RepoPaths.h"
 #include "hub/RetryPolicy.h"
+#include "hub/Sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +35,8 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
         QFile::remove(path);
         have = 0;
     }
+    if (part.onWritten)
+        part.onWritten(have);
     part.bar->update(have);
     if (have == length)
         return TransferOutcome::Completed;
@@ -38,7 +44,7 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     part.job->requireRecord();
     const qint64 from = part.first + have;
     setHeader(headers, "Range", QStringLiteral("bytes=%1-%2").arg(from).arg(part.last).toLatin1());
-    RangeSink sink(path, have, length);
+    RangeSink sink(path, have, length, nullptr, part.onWritten);
     kora::http::Request request = fileRequest(part.url, headers);
     request.onHead = [&](const kora::http::Response &head) {
         if (sink.refuseFailedHead(head))
@@ -51,7 +57,7 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     request.onData = [&](QByteArrayView chunk) {
         if (chunk.isEmpty())
             return true;
-        if (!sink.append(chunk, QStringLiteral("part answer longer than %1 bytes").arg(length)))
+        if (!sink.append(chunk))
             return false;
         if (part.job->hasJob()) {
             part.job->addReceived(chunk.size());
@@ -70,24 +76,6 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
     return TransferOutcome::Completed;
 }
 
-void appendFile(QFile &target, const QString &source)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(source, in.errorString()));
-    constexpr qint64 block = 4 * 1024 * 1024;
-    QByteArray buffer(block, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), block);
-        if (n < 0)
-            throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(source, in.errorString()));
-        if (n == 0)
-            break;
-        if (target.write(buffer.constData(), n) != n)
-            throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(target.fileName(), target.errorString()));
-    }
-}
-
 // Joins the part files in order into the target and deletes them. The first
 // part file becomes the target itself, which saves copying it.
 void joinParts(const QString &targetPath, const QList<PartRange> &parts)
@@ -103,22 +91,38 @@ void joinParts(const QString &targetPath, const QList<PartRange> &parts)
     const QString first = partFileName(targetPath, parts[0].first, parts[0].last);
     if (!QFile::rename(first, targetPath))
         throw FileSystemError(QStringLiteral("cannot move %1 to %2").arg(first, targetPath));
-    QFile target(targetPath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Append))
-        throw FileSystemError(QStringLiteral("cannot open %1: %2").arg(targetPath, target.errorString()));
     for (qsizetype i = 1; i < parts.size(); ++i) {
         const QString source = partFileName(targetPath, parts[i].first, parts[i].last);
-        appendFile(target, source);
+        appendFileContent(targetPath, source);
         QFile::remove(source);
     }
-    if (!target.flush())
-        throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(targetPath, target.errorString()));
+}
+
+// Bytes already in part files of this file from an earlier call.
+qint64 bytesInPartFiles(const QString &targetPath, qint64 fileSize, qint64 partSize)
+{
+    const QFileInfo target(targetPath);
+    const QString prefix = target.fileName() + u'_';
+    qint64 total = 0;
+    for (const QFileInfo &file : target.absoluteDir().entryInfoList({prefix + u'*'}, QDir::Files)) {
+        const QStringList offsets = file.fileName().mid(prefix.size()).split(u'_');
+        bool firstOk = false, lastOk = false;
+        const qint64 first = offsets.value(0).toLongLong(&firstOk);
+        const qint64 last = offsets.value(1).toLongLong(&lastOk);
+        if (offsets.size() != 2 || !firstOk || !lastOk || first < 0 || first >= fileSize || first % partSize != 0 ||
+            last != first + std::min(partSize, fileSize - first) - 1)
+            continue;
+        total += std::min(file.size(), last - first + 1);
+    }
+    return total;
 }
 
 }  // namespace
 
 QList<PartRange> cutParts(qint64 fileSize, qint64 partSize)
 {
+    if (partSize <= 0)
+        throw InvalidParameter(QStringLiteral("part size must be positive"));
     QList<PartRange> parts;
     const qint64 full = fileSize / partSize;
     for (qint64 i = 0; i < full; ++i)
@@ -139,34 +143,45 @@ TransferOutcome download_part_with_retry(const PartDescriptor &part)
     setHeader(headers, "X-Request-ID", newRequestId());
     RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
     auto client = makeClient(part.cookies);
-    for (;;) {
-        try {
-            return partAttempt(*client, part, headers);
-        } catch (const RetryError &) {
-            throw;
-        } catch (const HubError &e) {
-            retry.increment(QStringLiteral("GET"), part.url, e.message());
+    return retryTransfer(
+        retry, part.url, [&] { return partAttempt(*client, part, headers); },
+        [&](const QString &failure) {
             qCWarning(hubLog).noquote()
-                << QStringLiteral("Downloading: %1 failed, reason: %2 will retry").arg(part.targetPath, e.message());
-            retry.sleep();
-        }
-    }
+                << QStringLiteral("Downloading: %1 failed, reason: %2 will retry").arg(part.targetPath, failure);
+        });
 }
 
 TransferOutcome parallel_download(const QString &url, const QString &local_dir, const QString &file_name,
-                                  const CookieJar &cookies, const Headers &headers, qint64 file_size)
+                                  const CookieJar &cookies, const Headers &headers, qint64 file_size,
+                                  Sha256 *digest)
 {
     const DownloadSettings settings = downloadSettings();
+    if (file_size < 0 || settings.partSize <= 0)
+        throw InvalidParameter(QStringLiteral("bad file or part size for %1").arg(file_name));
     auto bar = std::make_shared<ConsoleProgress>(QStringLiteral("55-Downloading [%1]").arg(file_name), file_size);
     const QString targetPath = joinUnderRoot(local_dir, file_name);
     if (!QDir().mkpath(QFileInfo(targetPath).absolutePath()))
         throw FileSystemError(QStringLiteral("cannot create folder for %1").arg(targetPath));
+    // Before any part is cut: a size that can't fit makes no part and no request.
+    requireFreeSpace(targetPath, file_size - bytesInPartFiles(targetPath, file_size, settings.partSize));
 
     const QList<PartRange> parts = cutParts(file_size, settings.partSize);
     auto job = std::make_shared<const JobProgress>(file_unit::kora_job_name());
+    std::unique_ptr<PartDigest> partDigest;
+    if (digest) {
+        digest->reset();
+        std::vector<PartDigest::Part> hashed;
+        for (const PartRange &range : parts)
+            hashed.push_back({partFileName(targetPath, range.first, range.last), range.last - range.first + 1});
+        partDigest = std::make_unique<PartDigest>(*digest, std::move(hashed));
+    }
     std::vector<PartDescriptor> descriptors;
-    for (const PartRange &range : parts)
-        descriptors.push_back({targetPath, bar, range.first, range.last, url, file_name, cookies, headers, job});
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const PartRange &range = parts[i];
+        descriptors.push_back({targetPath, bar, range.first, range.last, url, file_name, cookies, headers, job, {}});
+        if (partDigest)
+            descriptors.back().onWritten = [d = partDigest.get(), i](qint64 length) { d->written(size_t(i), length); };
+    }
 
     // Parts start in order; after a failure or a stop no further part begins.
     std::atomic<qsizetype> next{0};
@@ -209,6 +224,8 @@ TransferOutcome parallel_download(const QString &url, const QString &local_dir, 
     if (halt.load())  // a part stopped before it was counted
         return TransferOutcome::Stopped;
     bar->close();
+    if (partDigest)
+        partDigest->finish();  // an incomplete digest is reset and made from the file instead
     joinParts(targetPath, parts);
     return TransferOutcome::Completed;
 }

@@ -9,9 +9,12 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace hub {
+
+class Sha256;
 
 struct PartRange {
     qint64 first = 0;
@@ -33,6 +36,8 @@ struct PartDescriptor {
     CookieJar cookies;
     Headers headers;
     std::shared_ptr<const JobProgress> job;
+    // Learns the part file's length at each attempt's start and after each write.
+    std::function<void(qint64)> onWritten;
 };
 
 // Name of a part's file beside the target: target_first_last.
@@ -44,9 +49,13 @@ TransferOutcome download_part_with_retry(const PartDescriptor &part);
 
 // Fetches url into local_dir/file_name in parts and joins them. On a stop the
 // part files stay for a later call, which resumes each part; nothing is joined.
-// Throws the first failed part's RetryError (parts not begun are not run), or
-// InvalidParameter / FileSystemError.
+// digest, when given, holds the whole file's SHA-256 after a completed call,
+// hashed in file order while the parts arrive (empty when that could not
+// be done). Throws the first failed part's RetryError (parts not begun are
+// not run), InvalidParameter, or FileSystemError at once for a local failure,
+// among them a file larger than the volume's free space.
 TransferOutcome parallel_download(const QString &url, const QString &local_dir, const QString &file_name,
-                                  const CookieJar &cookies, const Headers &headers, qint64 file_size);
+                                  const CookieJar &cookies, const Headers &headers, qint64 file_size,
+                                  Sha256 *digest = nullptr);
 
 }  // namespace hub

@@ -31,53 +31,62 @@ void http_get_file(const QString &url, const QString &local_dir, const QString &
 
     std::optional<qint64> announced;
     qint64 attemptStart = 0;
-    for (;;) {
-        QString failure;
-        const qint64 from = temp.pos();
-        attemptStart = from;
-        std::unique_ptr<ConsoleProgress> bar;
-        kora::http::Request request = fileRequest(url, requestHeaders);
-        setHeader(request.headers, "Range", QStringLiteral("bytes=%1-").arg(from).toLatin1());
-        request.onHead = [&](const kora::http::Response &head) {
-            if (isHttpFailure(head.status)) {
-                failure = QStringLiteral("HTTP status %1").arg(head.status);
-                return false;
-            }
-            announced.reset();
-            if (const auto length = head.header("Content-Length")) {
-                bool ok = false;
-                const qint64 n = length->trimmed().toLongLong(&ok);
-                if (ok)
-                    announced = n;
-            }
-            if (head.status != 206 && temp.pos() > 0) {
-                // The whole file came again: start it over.
-                temp.resize(0);
-                temp.seek(0);
-                attemptStart = 0;
-            }
-            bar = std::make_unique<ConsoleProgress>(QStringLiteral("88-Downloading [%1]").arg(file_name),
-                                                    announced.value_or(0));
-            bar->update(temp.pos());
-            return true;
-        };
-        request.onData = [&](QByteArrayView chunk) {
-            if (bar)
-                bar->update(chunk.size());
-            if (temp.write(chunk.data(), chunk.size()) != chunk.size()) {
-                failure = QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString());
-                return false;
-            }
-            return true;
-        };
-        const kora::http::Response response = client->send(request);
-        if (failure.isEmpty() && !response.completed())
-            failure = failureText(response);
-        if (failure.isEmpty())
-            break;
-        retry.increment(QStringLiteral("GET"), url, failure);
-        retry.sleep();
-    }
+    retryTransfer(
+        retry, url,
+        [&] {
+            QString failure;
+            QString localFailure;
+            const qint64 from = temp.pos();
+            attemptStart = from;
+            std::unique_ptr<ConsoleProgress> bar;
+            kora::http::Request request = fileRequest(url, requestHeaders);
+            setHeader(request.headers, "Range", QStringLiteral("bytes=%1-").arg(from).toLatin1());
+            request.onHead = [&](const kora::http::Response &head) {
+                if (isHttpFailure(head.status)) {
+                    failure = QStringLiteral("HTTP status %1").arg(head.status);
+                    return false;
+                }
+                announced.reset();
+                if (const auto length = head.header("Content-Length")) {
+                    bool ok = false;
+                    const qint64 n = length->trimmed().toLongLong(&ok);
+                    if (ok)
+                        announced = n;
+                }
+                if (head.status != 206 && temp.pos() > 0) {
+                    // The whole file came again: start it over.
+                    if (!temp.resize(0) || !temp.seek(0)) {
+                        localFailure = QStringLiteral("cannot empty %1: %2").arg(tempPath, temp.errorString());
+                        return false;
+                    }
+                    attemptStart = 0;
+                }
+                bar = std::make_unique<ConsoleProgress>(QStringLiteral("88-Downloading [%1]").arg(file_name),
+                                                        announced.value_or(0));
+                bar->update(temp.pos());
+                return true;
+            };
+            request.onData = [&](QByteArrayView chunk) {
+                if (bar)
+                    bar->update(chunk.size());
+                if (temp.write(chunk.data(), chunk.size()) != chunk.size()) {
+                    localFailure = QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString());
+                    return false;
+                }
+                return true;
+            };
+            const kora::http::Response response = client->send(request);
+            // A local failure is not the transfer's: trying again can't help.
+            if (!localFailure.isEmpty())
+                throw FileSystemError(localFailure);
+            if (failure.isEmpty() && !response.completed())
+                failure = failureText(response);
+            if (!failure.isEmpty())
+                throw TransferError(failure);
+        },
+        [](const QString &) {});
+    if (!temp.flush())
+        throw FileSystemError(QStringLiteral("cannot write %1: %2").arg(tempPath, temp.errorString()));
     temp.close();
     qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
 

@@ -2,12 +2,14 @@
 #include "hub/SingleStream.h"
 
 #include "hub/ConsoleProgress.h"
+#include "hub/DiskSpace.h"
 #include "hub/HubConstants.h"
 #include "hub/HubErrors.h"
 #include "hub/HubLog.h"
 #include "hub/JobProgress.h"
 #include "hub/RepoPaths.h"
 #include "hub/RetryPolicy.h"
+#include "hub/Sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,9 +18,37 @@
 namespace hub {
 namespace {
 
+// Byte ranges of the file already counted into the job within one call, so
+// a body that starts again from byte 0 counts nothing twice.
+class CountedBytes {
+public:
+    // Marks [from, to) and returns how many of those bytes are new.
+    qint64 add(qint64 from, qint64 to)
+    {
+        qint64 fresh = to - from;
+        QList<std::pair<qint64, qint64>> merged;
+        for (const auto &[a, b] : spans_) {
+            if (b < from || a > to) {
+                merged.append({a, b});
+                continue;
+            }
+            fresh -= std::max<qint64>(0, std::min(b, to) - std::max(a, from));
+            from = std::min(a, from);
+            to = std::max(b, to);
+        }
+        merged.append({from, to});
+        spans_ = std::move(merged);
+        return fresh;
+    }
+
+private:
+    QList<std::pair<qint64, qint64>> spans_;  // disjoint, [first, end)
+};
+
 // One attempt; throws TransferError (or a file/job failure) when it fails.
 TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, const QString &path,
-                        const QString &file_name, qint64 file_size, Headers &headers, const JobProgress &job)
+                        const QString &file_name, qint64 file_size, Headers &headers, const JobProgress &job,
+                        CountedBytes &counted, Sha256 *digest)
 {
     ConsoleProgress bar(QStringLiteral("99-Downloading [%1]").arg(file_name), file_size > 0 ? file_size : 1);
     if (file_size == 0) {
@@ -26,6 +56,8 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
         if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw FileSystemError(QStringLiteral("cannot create %1: %2").arg(path, empty.errorString()));
         bar.update(1);
+        if (digest)
+            digest->reset();
         return TransferOutcome::Completed;
     }
 
@@ -36,13 +68,19 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
         QFile::remove(path);
         have = 0;
     }
+    if (digest && digest->length() != have) {
+        // The digest covers the file from its first byte, resumed prefix included.
+        digest->reset();
+        digest->updateFromFile(path, have);
+    }
     bar.update(have);
     if (have == file_size)
         return TransferOutcome::Completed;
 
     job.requireRecord();
+    requireFreeSpace(path, file_size - have);
     setHeader(headers, "Range", QStringLiteral("bytes=%1-%2").arg(have).arg(file_size - 1).toLatin1());
-    RangeSink sink(path, have, file_size);
+    RangeSink sink(path, have, file_size, digest);
     kora::http::Request request = fileRequest(url, headers);
     request.onHead = [&](const kora::http::Response &head) {
         if (sink.refuseFailedHead(head))
@@ -60,11 +98,12 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
         if (chunk.isEmpty())
             return true;
         if (job.hasJob()) {
-            job.addReceived(chunk.size());
+            const qint64 at = sink.written();
+            job.addReceived(counted.add(at, at + chunk.size()));
             if (job.stopFlag())
                 return sink.stop();
         }
-        if (!sink.append(chunk, QStringLiteral("answer longer than the listed size %1").arg(file_size)))
+        if (!sink.append(chunk))
             return false;
         bar.update(chunk.size());
         return true;
@@ -81,7 +120,8 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
 }  // namespace
 
 TransferOutcome http_get_model_file(const QString &url, const QString &local_dir, const QString &file_name,
-                                    qint64 file_size, const CookieJar &cookies, const Headers &headers)
+                                    qint64 file_size, const CookieJar &cookies, const Headers &headers,
+                                    Sha256 *digest)
 {
     Headers requestHeaders = headers;
     setHeader(requestHeaders, "X-Request-ID", newRequestId());
@@ -92,19 +132,14 @@ TransferOutcome http_get_model_file(const QString &url, const QString &local_dir
     RetryPolicy retry(API_FILE_DOWNLOAD_RETRY_TIMES);
     const JobProgress job(file_unit::kora_job_name());
     auto client = makeClient(cookies);
+    CountedBytes counted;
 
-    for (;;) {
-        try {
-            const TransferOutcome outcome = attempt(*client, url, path, file_name, file_size, requestHeaders, job);
-            qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
-            return outcome;
-        } catch (const RetryError &) {
-            throw;
-        } catch (const HubError &e) {
-            retry.increment(QStringLiteral("GET"), url, e.message());
-            retry.sleep();
-        }
-    }
+    const TransferOutcome outcome = retryTransfer(
+        retry, url,
+        [&] { return attempt(*client, url, path, file_name, file_size, requestHeaders, job, counted, digest); },
+        [](const QString &) {});
+    qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
+    return outcome;
 }
 
 }  // namespace hub

@@ -5,9 +5,12 @@
 #include "hub/FileFetch.h"
 #include "hub/HubApi.h"
 #include "hub/HubErrors.h"
+#include "hub/FileJoin.h"
 #include "hub/ParallelDownload.h"
+#include "hub/PartDigest.h"
 #include "hub/PlainDownload.h"
 #include "hub/RepoPaths.h"
+#include "hub/Sha256.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +27,7 @@ namespace {
 
 constexpr int64_t kSmall = 10000;
 constexpr int64_t kLarge = 1 << 20;
+constexpr int64_t kBig = 3 * kLarge + 12345;  // whole chunks and a rest
 
 class TransferTest : public HubTest {
 protected:
@@ -33,7 +37,8 @@ protected:
         hub.addRepo(hubRepo("model", "acme", "tts", "v1.0.0",
                             {hubFile("small.bin", kSmall, 7), hubFile("large/weights.bin", kLarge, 11),
                              hubFile("empty.txt", 0, 3), hubFile("nodigest.bin", 3000, 5, HubFile::Digest::Absent),
-                             hubFile("wrongdigest.bin", 3000, 5, HubFile::Digest::Wrong)}));
+                             hubFile("wrongdigest.bin", 3000, 5, HubFile::Digest::Wrong),
+                             hubFile("big.bin", kBig, 13)}));
         auto [temp, cache] = create_temporary_directory_and_cache("acme/tts", {}, cacheDir(), "model");
         tempDir = temp;
         fileCache.emplace(std::move(cache));
@@ -358,4 +363,241 @@ TEST_F(TransferTest, PlainDownloadChecksTheAnnouncedLength)
     EXPECT_EQ(recordedWaits(), (std::vector<int>{0, 2, 4, 8, 16}));
     ASSERT_EQ(leftovers().size(), 1);  // the empty temporary file stays
     EXPECT_EQ(QFileInfo(folder + "/" + leftovers()[0]).size(), 0);
+}
+
+TEST_F(TransferTest, AStopMidChunkKeepsEveryReceivedByteAndTheResumeIsVerified)
+{
+    // Received bytes are written in whole chunks; a stop between two chunk
+    // boundaries still leaves every kept byte on disk, so the partial's
+    // length is its bytes and the resume asks for exactly the rest.
+    const qint64 stopAt = kLarge + kLarge / 2;
+    hub.setFault("big.bin", hookFault(stopAfterReceived(stopAt)));
+    EXPECT_TRUE(fetch("big.bin").isEmpty());
+    const qint64 partial = QFileInfo(tempPath("big.bin")).size();
+    EXPECT_GT(partial, kLarge + kLarge / 4);
+    EXPECT_LT(partial, 2 * kLarge);
+    EXPECT_EQ(readFile(tempPath("big.bin")), body(13, 0, partial));
+    EXPECT_LE(record->down_size.load() - partial, API_FILE_DOWNLOAD_CHUNK_SIZE);
+
+    hub.clearFaults();
+    record->stop = 0;
+    const QString stored = fetch("big.bin");  // listed with its digest
+    ASSERT_EQ(hub.fileRequests("big.bin").size(), 1u);
+    EXPECT_EQ(hub.fileRequests("big.bin")[0].header("Range"),
+              "bytes=" + std::to_string(partial) + "-" + std::to_string(kBig - 1));
+    EXPECT_EQ(readFile(stored), body(13, 0, kBig));
+}
+
+TEST_F(TransferTest, AResumedFileIsVerifiedFromItsFirstByte)
+{
+    // The digest is computed while the rest arrives and must cover the prefix
+    // that was on disk: a sound prefix passes, a damaged one is caught.
+    const QString partialNote = "{\"Revision\": \"v1.0.0\", \"Size\": " + QString::number(kBig) + "}";
+    const qint64 prefix = kLarge + 777;
+    struct Case {
+        const char *name;
+        bool damaged;
+        bool parallel;
+    } cases[] = {{"sound prefix, one stream", false, false},
+                 {"damaged prefix, one stream", true, false},
+                 {"sound part files", false, true},
+                 {"damaged part file", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(cacheDir() + "/acme/tts/big.bin");
+        QByteArray old = body(13, 0, prefix);
+        if (c.damaged)
+            old[100] = char(old[100] ^ 0x55);
+        if (c.parallel) {
+            useParallelRoad(4, kLarge);
+            writeFile(partFileName(tempPath("big.bin"), 0, kLarge - 1), old.left(kLarge));
+            writeFile(partFileName(tempPath("big.bin"), 2 * kLarge, 3 * kLarge - 1), body(13, 2 * kLarge, 5000));
+        } else {
+            downloadSettings() = savedSettings;
+            writeFile(tempPath("big.bin"), old);
+        }
+        writeFile(tempPath("big.bin") + ".partial-of", partialNote.toUtf8());
+        if (c.damaged) {
+            EXPECT_THROW(fetch("big.bin"), FileIntegrityError);
+            EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/big.bin"));
+            EXPECT_FALSE(QFile::exists(tempPath("big.bin")));
+        } else {
+            EXPECT_EQ(readFile(fetch("big.bin")), body(13, 0, kBig));
+        }
+        // Only the missing bytes were asked for.
+        for (const auto &request : hub.fileRequests("big.bin"))
+            EXPECT_NE(request.header("Range").value_or(""), "bytes=0-" + std::to_string(kBig - 1));
+    }
+}
+
+TEST_F(TransferTest, PartsThatEndOutOfOrderAreHashedInFileOrder)
+{
+    // The first part is held back until the others are done.
+    useParallelRoad(4, 256 * 1024);
+    std::atomic<int> laterPartsDone{0};
+    FileFault holdFirst = hookFault([&](int64_t at) {
+        if (at == 512 * 1024 || at == 768 * 1024 || at == kLarge)
+            ++laterPartsDone;
+        if (at < 256 * 1024)
+            for (int i = 0; i < 500 && laterPartsDone.load() < 3; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    hub.setFault("large/weights.bin", holdFirst);
+    EXPECT_EQ(readFile(fetch("large/weights.bin")), body(11, 0, kLarge));
+    EXPECT_GE(laterPartsDone.load(), 3);
+}
+
+TEST_F(TransferTest, ThePartDigestFollowsPartsInFileOrderWhateverOrderTheyArriveIn)
+{
+    const QString base = dir.path() + "/parts";
+    QDir().mkpath(base);
+    const std::vector<PartDigest::Part> parts = {
+        {base + "/p0", 300000}, {base + "/p1", 300000}, {base + "/p2", 1234}};
+    const QByteArray whole = body(21, 0, 601234);
+    Sha256 digest;
+    {
+        PartDigest follower(digest, parts);
+        // Written back to front, the first part in two goes.
+        writeFile(parts[2].path, whole.mid(600000));
+        follower.written(2, 1234);
+        writeFile(parts[1].path, whole.mid(300000, 300000));
+        follower.written(1, 300000);
+        writeFile(parts[0].path, whole.left(100000));
+        follower.written(0, 100000);
+        {
+            QFile more(parts[0].path);
+            ASSERT_TRUE(more.open(QIODevice::Append));
+            more.write(whole.mid(100000, 200000));
+        }
+        follower.written(0, 300000);
+        EXPECT_TRUE(follower.finish());
+    }
+    EXPECT_EQ(digest.length(), whole.size());
+    EXPECT_EQ(digest.hex().toStdString(), FakeHub::sha256(21, 601234));
+
+    // A part that never completes leaves no digest that could pass for the file's.
+    Sha256 partial;
+    PartDigest follower(partial, parts);
+    follower.written(0, 300000);
+    follower.written(1, 1000);
+    EXPECT_FALSE(follower.finish());
+    EXPECT_EQ(partial.length(), 0);
+}
+
+TEST_F(TransferTest, AWrongDigestIsCaughtOnBothRoads)
+{
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "parallel" : "single stream");
+        if (parallel)
+            useParallelRoad(4, 1000);
+        EXPECT_THROW(fetch("wrongdigest.bin"), FileIntegrityError);
+        EXPECT_FALSE(QFile::exists(tempPath("wrongdigest.bin")));
+        EXPECT_TRUE(QDir(tempDir).entryList({"wrongdigest.bin_*"}, QDir::Files).isEmpty());
+        EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/wrongdigest.bin"));
+    }
+}
+
+TEST_F(TransferTest, TheJoinIsByteExactWithAndWithoutTheKernelCopy)
+{
+    for (bool kernel : {true, false}) {
+        SCOPED_TRACE(kernel ? "kernel copy" : "read and write");
+        setKernelCopyAllowed(kernel);
+        useParallelRoad(4, 200001);  // six parts, the last one short
+        QFile::remove(cacheDir() + "/acme/tts/large/weights.bin");
+        const QString stored = fetch("large/weights.bin");
+        setKernelCopyAllowed(true);
+        EXPECT_EQ(readFile(stored), body(11, 0, kLarge));
+        EXPECT_EQ(hub.fileRequests("large/weights.bin").size(), 6u);
+        EXPECT_TRUE(QDir(tempDir + "/large").entryList({"weights.bin_*"}, QDir::Files).isEmpty());
+    }
+    // Appending to a file that holds bytes already, and an empty source.
+    const QString target = dir.path() + "/joined";
+    writeFile(target, "head-");
+    writeFile(dir.path() + "/empty", {});
+    writeFile(dir.path() + "/tail", body(3, 0, 70000));
+    setKernelCopyAllowed(false);
+    appendFileContent(target, dir.path() + "/empty");
+    appendFileContent(target, dir.path() + "/tail");
+    setKernelCopyAllowed(true);
+    EXPECT_EQ(readFile(target), "head-" + body(3, 0, 70000));
+    EXPECT_THROW(appendFileContent(target, dir.path() + "/missing"), FileSystemError);
+}
+
+TEST_F(TransferTest, AFileLargerThanTheFreeSpaceFailsBeforeAnyRequest)
+{
+    Entry huge = entryOf("small.bin");
+    huge["Size"] = 9000000000000000000LL;
+    huge.erase("Sha256");
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "parallel" : "single stream");
+        if (parallel)
+            useParallelRoad(4, 1);  // one-byte parts: cutting them would never end
+        try {
+            fetch("small.bin", huge);
+            FAIL() << "a file beyond the free space must fail";
+        } catch (const FileSystemError &e) {
+            EXPECT_TRUE(e.message().contains("free space")) << e.message().toStdString();
+        }
+        EXPECT_TRUE(hub.fileRequests("small.bin").empty());
+        EXPECT_TRUE(recordedWaits().empty());
+        EXPECT_EQ(QDir(tempDir).entryList({"small.bin_*"}, QDir::Files).size(), 0);
+        EXPECT_EQ(QFileInfo(tempPath("small.bin")).size(), 0);
+    }
+}
+
+TEST_F(TransferTest, LocalFileErrorsFailAtOnceWithoutRetries)
+{
+    const QString note = "{\"Revision\": \"v1.0.0\", \"Size\": 10000}";
+    struct Case {
+        const char *name;
+        bool parallel;
+        std::function<void()> arrange;
+        size_t requests;
+    } cases[] = {
+        {"a folder where the file goes", false, [&] { QDir().mkpath(tempPath("small.bin")); }, 0},
+        {"folders where the part files go", true,
+         [&] {
+             QDir().mkpath(partFileName(tempPath("small.bin"), 0, 4999));
+             QDir().mkpath(partFileName(tempPath("small.bin"), 5000, 9999));
+         },
+         0},
+        // Writes fail with "no space left": the request went out, nothing is repeated.
+        {"a full disk", false, [&] { QFile::link("/dev/full", tempPath("small.bin")); }, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(tempDir).removeRecursively();
+        QDir().mkpath(tempDir);
+        waits.clear();
+        if (c.parallel)
+            useParallelRoad(4, 5000);
+        else
+            downloadSettings() = savedSettings;
+        c.arrange();
+        writeFile(tempPath("small.bin") + ".partial-of", note.toUtf8());
+        EXPECT_THROW(fetch("small.bin"), FileSystemError);
+        EXPECT_EQ(hub.fileRequests("small.bin").size(), c.requests);
+        EXPECT_TRUE(recordedWaits().empty());
+        EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/small.bin"));
+    }
+}
+
+TEST_F(TransferTest, ARestartFromTheFirstByteCountsNoByteTwice)
+{
+    // Each answer ignores Range and breaks off: every attempt starts over.
+    FileFault fault = dropFault(2500, 2);
+    fault.ignoreRange = true;
+    hub.setFault("small.bin", fault);
+    EXPECT_EQ(readFile(fetch("small.bin")), body(7, 0, kSmall));
+    EXPECT_EQ(hub.fileRequests("small.bin").size(), 3u);
+    EXPECT_EQ(record->down_size.load(), kSmall);
+
+    // Bytes kept from an earlier call and sent again count once in this call.
+    QFile::remove(cacheDir() + "/acme/tts/small.bin");
+    writeFile(tempPath("small.bin"), body(7, 0, 4000));
+    writeFile(tempPath("small.bin") + ".partial-of", "{\"Revision\": \"v1.0.0\", \"Size\": 10000}");
+    hub.setFault("small.bin", fault);
+    record->down_size = 0;
+    EXPECT_EQ(readFile(fetch("small.bin")), body(7, 0, kSmall));
+    EXPECT_EQ(record->down_size.load(), kSmall);
 }
