@@ -48,11 +48,13 @@ cleanup() {
 trap cleanup EXIT
 
 WWW=$WORK/www
-mkdir -p "$WWW/files/big" "$WWW/files/small" "$WWW/files/many" "$WWW/meta" "$WORK/logs" "$WORK/tmp"
+mkdir -p "$WWW/files/big" "$WWW/files/small" "$WWW/files/many" "$WWW/files/model" "$WWW/meta" "$WORK/logs" "$WORK/tmp"
 BIG_SIZE=$((BIG_MB * 1048576))
 echo "preparing ${BIG_MB} MiB file and ${SMALL_COUNT} files of ${SMALL_KB} KiB in $WORK"
 head -c "$BIG_SIZE" /dev/urandom >"$WWW/files/big/big.bin"
 BIG_SHA=$(sha256sum "$WWW/files/big/big.bin" | cut -d' ' -f1)
+# The verified model: the same file, listed with its digest.
+ln "$WWW/files/big/big.bin" "$WWW/files/model/big.bin"
 for i in $(seq -w 1 "$SMALL_COUNT"); do
   head -c $((SMALL_KB * 1024)) /dev/urandom >"$WWW/files/small/f$i.bin"
 done
@@ -82,6 +84,8 @@ listing_of() {
     END {print "]}}"}' "$1"
 }
 listing_of "$WORK/many.sha256" $((MANY_KB * 1024)) >"$WWW/meta/files-many.json"
+echo "$BIG_SHA big.bin" >"$WORK/model.sha256"
+listing_of "$WORK/model.sha256" "$BIG_SIZE" >"$WWW/meta/files-model.json"
 # A large listing: entries in folders of 1000, no digests (as a hub lists data sets).
 awk -v n="$LISTING_COUNT" 'BEGIN {
   printf "{\"Code\": 200, \"Message\": \"\", \"Data\": {\"Files\": ["
@@ -121,11 +125,12 @@ http {
   server {
     listen 127.0.0.1:$PORT;
     root $WWW;
-    location ~ ^/api/v1/models/bench/(small|many|listing)/revisions\$ { default_type application/json; try_files /meta/revision.json =404; }
+    location ~ ^/api/v1/models/bench/(small|many|listing|model)/revisions\$ { default_type application/json; try_files /meta/revision.json =404; }
     location = /api/v1/models/bench/small/repo/files { default_type application/json; try_files /meta/files.json =404; }
     location = /api/v1/models/bench/many/repo/files { default_type application/json; try_files /meta/files-many.json =404; }
     location = /api/v1/models/bench/listing/repo/files { default_type application/json; try_files /meta/files-listing.json =404; }
-    location ~ ^/api/v1/models/bench/(big|small|many)/repo\$ {
+    location = /api/v1/models/bench/model/repo/files { default_type application/json; try_files /meta/files-model.json =404; }
+    location ~ ^/api/v1/models/bench/(big|small|many|model)/repo\$ {
       set \$repo \$1;
       rewrite ^ /files/\$repo/\$arg_FilePath break;
     }
@@ -165,11 +170,18 @@ run() {
 }
 
 echo "running $REPEATS repeats of each case"
+# The loopback limit: one stream received and thrown away.
+run curl-limit "$BIG_SIZE" none "" curl -fsS -o /dev/null "$BIG_URL"
 run hub-single "$BIG_SIZE" big "$OUT/big.bin" "$DRIVER" single "$BIG_URL" "$OUT" big.bin "$BIG_SIZE"
 run curl-single "$BIG_SIZE" big "$OUT/big.bin" curl -fsS -o "$OUT/big.bin" "$BIG_URL"
 run hub-parallel "$BIG_SIZE" big "$OUT/big.bin" "$DRIVER" parallel "$BIG_URL" "$OUT" big.bin "$BIG_SIZE"
 run aria2c-parallel "$BIG_SIZE" big "$OUT/big.bin" aria2c -q -x4 -s4 -k160M --file-allocation=falloc \
   --allow-overwrite=true --auto-file-renaming=false -d "$OUT" -o big.bin "$BIG_URL"
+# A model that arrives verified: listing, parts, digest and the move into the cache.
+run hub-verified "$BIG_SIZE" big "$OUT/bench/model/big.bin" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" snapshot bench/model "$OUT"
+run aria2c-verified "$BIG_SIZE" big "$OUT/big.bin" aria2c -q -x4 -s4 -k160M --file-allocation=falloc \
+  --checksum=sha-256="$BIG_SHA" --allow-overwrite=true --auto-file-renaming=false -d "$OUT" -o big.bin \
+  "$BASE/api/v1/models/bench/model/repo?Revision=v1&FilePath=big.bin"
 SMALL_BYTES=$((SMALL_COUNT * SMALL_KB * 1024))
 run hub-snapshot "$SMALL_BYTES" small "$OUT/bench/small" env KORA_HUB_ENDPOINT="$BASE" "$DRIVER" snapshot bench/small "$OUT"
 run aria2c-snapshot "$SMALL_BYTES" small "$OUT" aria2c -q -i "$WORK/aria2-list.txt" -j4 \
@@ -188,24 +200,27 @@ fi
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR%2) ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2}'; }
 field() { awk -v c="$1" -v col="$2" '$1==c {print $col}' "$RESULTS"; }
-stat() { # case -> "time MBps cpu rssMiB"
-  local t cpu rss bytes
+stat() { # case -> "time MBps cpu rssMiB min max"
+  local t cpu rss bytes lo hi
   bytes=$(field "$1" 2 | head -1)
   t=$(field "$1" 3 | median)
+  lo=$(field "$1" 3 | sort -n | head -1)
+  hi=$(field "$1" 3 | sort -n | tail -1)
   cpu=$(awk -v c="$1" '$1==c {print $4+$5}' "$RESULTS" | median)
   rss=$(field "$1" 6 | median)
-  awk -v t="$t" -v b="$bytes" -v cpu="$cpu" -v rss="$rss" 'BEGIN {printf "%.3f %.1f %.2f %.1f\n", t, b/1048576/t, cpu, rss/1024}'
+  awk -v t="$t" -v b="$bytes" -v cpu="$cpu" -v rss="$rss" -v lo="$lo" -v hi="$hi" \
+    'BEGIN {printf "%.3f %.1f %.2f %.1f %.2f %.2f\n", t, b/1048576/t, cpu, rss/1024, lo, hi}'
 }
 
 echo
-printf '%-16s %10s %12s %10s %14s\n' case "median s" "MiB/s" "CPU s" "peak RSS MiB"
+printf '%-16s %10s %12s %10s %14s %12s\n' case "median s" "MiB/s" "CPU s" "peak RSS MiB" "min-max s"
 declare -A MBPS TIME RSS
-for c in hub-single curl-single hub-parallel aria2c-parallel hub-snapshot aria2c-snapshot hub-many aria2c-many \
-  "${LISTING_CASES[@]}"; do
+for c in curl-limit hub-single curl-single hub-parallel aria2c-parallel hub-verified aria2c-verified hub-snapshot \
+  aria2c-snapshot hub-many aria2c-many "${LISTING_CASES[@]}"; do
   grep -q "^$c " "$RESULTS" || continue
-  read -r t mbps cpu rss < <(stat "$c")
+  read -r t mbps cpu rss lo hi < <(stat "$c")
   MBPS[$c]=$mbps TIME[$c]=$t RSS[$c]=$rss
-  printf '%-16s %10s %12s %10s %14s\n' "$c" "$t" "$mbps" "$cpu" "$rss"
+  printf '%-16s %10s %12s %10s %14s %12s\n' "$c" "$t" "$mbps" "$cpu" "$rss" "$lo-$hi"
 done
 # ratio LINE A B: the line with the throughput ratio of two cases that ran
 ratio() {
@@ -216,6 +231,16 @@ ratio "hub/aria2c snapshot" hub-snapshot aria2c-snapshot
 ratio "hub/curl single-stream" hub-single curl-single
 ratio "hub/aria2c parallel" hub-parallel aria2c-parallel
 ratio "hub/aria2c many-file snapshot" hub-many aria2c-many
+ratio "hub/aria2c verified model" hub-verified aria2c-verified
+# limit LINE CASE: median time of the loopback limit over the case's, so
+# 1.00 means as fast as this machine receives one stream on loopback.
+limit() {
+  [[ -n ${TIME[curl-limit]:-} && -n ${TIME[$2]:-} ]] || return 0
+  awk -v l="$1" -v a="${TIME[curl-limit]}" -v b="${TIME[$2]}" 'BEGIN {printf "hub/loopback-limit %s ratio: %.2f\n", l, a/b}'
+}
+limit single-stream hub-single
+limit parallel hub-parallel
+limit "verified model" hub-verified
 LABEL=$LISTING_COUNT; ((LISTING_COUNT % 1000 == 0)) && LABEL=$((LISTING_COUNT / 1000))k
 for c in "${LISTING_CASES[@]}"; do
   [[ -n ${TIME[$c]:-} ]] || continue
