@@ -224,9 +224,10 @@ TransferOutcome parallel_download(const QString &url, const QString &local_dir, 
     if (halt.load())  // a part stopped before it was counted
         return TransferOutcome::Stopped;
     bar->close();
+    // The digest thread reads the part files it holds open while they are joined.
+    joinParts(targetPath, parts);
     if (partDigest)
         partDigest->finish();  // an incomplete digest is reset and made from the file instead
-    joinParts(targetPath, parts);
     return TransferOutcome::Completed;
 }
 

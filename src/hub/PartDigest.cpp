@@ -9,7 +9,7 @@
 namespace hub {
 
 PartDigest::PartDigest(Sha256 &digest, std::vector<Part> parts)
-    : digest_(digest), parts_(std::move(parts)), available_(parts_.size(), 0)
+    : digest_(digest), parts_(std::move(parts)), available_(parts_.size(), 0), files_(parts_.size())
 {
     thread_.reset(QThread::create([this] { run(); }));
     thread_->setObjectName(QStringLiteral("download_digest"));
@@ -29,14 +29,35 @@ PartDigest::~PartDigest()
 
 void PartDigest::written(size_t part, qint64 fileLength)
 {
+    std::unique_ptr<QFile> file;
+    if (fileLength > 0 && !hasFile(part)) {
+        // Only this part's thread opens its file, so no second open can race.
+        file = std::make_unique<QFile>(parts_[part].path);
+        if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            qCWarning(hubLog) << "cannot follow" << parts_[part].path << file->errorString();
+            file.reset();
+            std::lock_guard guard(lock_);
+            broken_ = true;
+            changed_.notify_all();
+            return;
+        }
+    }
     {
         std::lock_guard guard(lock_);
+        if (file)
+            files_[part] = std::move(file);
         // Bytes already hashed may have been taken away: the digest can't follow.
         if (fileLength < available_[part])
             broken_ = true;
         available_[part] = fileLength;
     }
     changed_.notify_all();
+}
+
+bool PartDigest::hasFile(size_t part)
+{
+    std::lock_guard guard(lock_);
+    return files_[part] != nullptr;
 }
 
 bool PartDigest::finish()
@@ -66,35 +87,32 @@ void PartDigest::run()
 
 bool PartDigest::follow(size_t part)
 {
-    const Part &p = parts_[part];
-    QFile file(p.path);
+    const qint64 length = parts_[part].length;
     qint64 hashed = 0;
     constexpr qint64 block = 1024 * 1024;
-    QByteArray buffer;
-    while (hashed < p.length) {
+    QByteArray buffer(block, Qt::Uninitialized);
+    QFile *file = nullptr;
+    while (hashed < length) {
         qint64 available = 0;
         {
             std::unique_lock guard(lock_);
             changed_.wait(guard, [&] { return broken_ || ended_ || available_[part] > hashed; });
             if (broken_ || available_[part] <= hashed)
                 return false;
-            available = std::min(available_[part], p.length);
-        }
-        if (!file.isOpen()) {
-            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-                qCWarning(hubLog) << "cannot follow" << p.path << file.errorString();
-                return false;
-            }
-            buffer.resize(block);
+            available = std::min(available_[part], length);
+            file = files_[part].get();
         }
         while (hashed < available) {
-            const qint64 n = file.read(buffer.data(), std::min(block, available - hashed));
+            const qint64 n = file->read(buffer.data(), std::min(block, available - hashed));
             if (n <= 0)
                 return false;
             digest_.update(QByteArrayView(buffer.constData(), n));
             hashed += n;
         }
     }
+    // Done with it: a part file the join has deleted frees its space now.
+    std::lock_guard guard(lock_);
+    files_[part].reset();
     return true;
 }
 
