@@ -28,7 +28,8 @@ const VolumeProvider &volumes();
 // Tests hand in a fake list; nullptr restores the real provider.
 void setVolumeProvider(const VolumeProvider *provider);
 
-// Root of the volume that holds the system's root folder ("C:" on Windows).
+// The provider's first root: the volume that plays the system drive ("C:"
+// on Windows). A fake list decides which of its roots that is.
 QString systemVolumeRoot();
 
 // The drive root of a volume (given by its mount point): the home folder,
@@ -36,6 +37,10 @@ QString systemVolumeRoot();
 QString driveRootOf(const QString &volumeRoot);
 // The drive root of the system volume ("C:\\" on Windows); may be empty.
 QString systemDriveRoot();
+// The provider's longest root that prefixes the real path of path's nearest
+// existing ancestor (path must be absolute and need not exist); empty when
+// none does, or for a relative path.
+QString volumeOf(const QString &path);
 
 // The root of the volume that holds path, or empty when none does.
 QString volumeRootOf(const QString &path);

@@ -22,11 +22,25 @@ bool isPseudoFileSystem(const QByteArray &type)
     return pseudo.contains(type);
 }
 
+// Root of the volume that holds "/".
+QString rootVolumePath()
+{
+    return QStorageInfo::root().rootPath();
+}
+
+// Whether root is path itself or one of its ancestors.
+bool rootPrefixes(const QString &root, const QString &path)
+{
+    if (root == QStringLiteral("/"))
+        return path.startsWith(u'/');
+    return path == root || path.startsWith(root + u'/');
+}
+
 class SystemVolumes final : public VolumeProvider {
 public:
     QStringList roots() const override
     {
-        const QString system = systemVolumeRoot();
+        const QString system = rootVolumePath();
         const QString homeVolume = volumeRootOf(QDir::homePath());
         QStringList others;
         QSet<QByteArray> devices;
@@ -94,7 +108,40 @@ void setVolumeProvider(const VolumeProvider *provider)
 
 QString systemVolumeRoot()
 {
-    return QStorageInfo::root().rootPath();
+    const QStringList roots = volumes().roots();
+    return roots.isEmpty() ? QString() : roots.front();
+}
+
+QString volumeOf(const QString &path)
+{
+    if (!QDir::isAbsolutePath(path))
+        return {};
+    // The nearest ancestor that exists, with its links resolved.
+    QString probe = QDir::cleanPath(path);
+    QString real;
+    while (true) {
+        const QFileInfo info(probe);
+        if (info.exists()) {
+            real = info.canonicalFilePath();
+            break;
+        }
+        if (probe == QStringLiteral("/"))
+            return {};
+        probe = QFileInfo(probe).path();
+    }
+    if (real.isEmpty())
+        return {};
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QString &root : volumes().roots()) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        const QString cleanRoot = canonical.isEmpty() ? QDir::cleanPath(root) : canonical;
+        if (rootPrefixes(cleanRoot, real) && cleanRoot.size() > bestLength) {
+            best = root;
+            bestLength = cleanRoot.size();
+        }
+    }
+    return best;
 }
 
 bool isVolumeRoot(const QString &path)
@@ -125,7 +172,7 @@ QString driveRootOf(const QString &volumeRoot)
 
 QString systemDriveRoot()
 {
-    return driveRootOf(systemVolumeRoot());
+    return driveRootOf(rootVolumePath());
 }
 
 QString volumeRootOf(const QString &path)

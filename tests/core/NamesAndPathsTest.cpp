@@ -1,3 +1,4 @@
+#include "kit/core/PathClean.h"
 #include "kit/core/PathJoin.h"
 #include "kit/core/SafeName.h"
 
@@ -23,4 +24,27 @@ TEST(PathJoin, SeparatorOnlyWhereNeeded)
     EXPECT_EQ(joinPath(QStringLiteral("/"), QStringLiteral("modules")), QStringLiteral("/modules"));
     EXPECT_EQ(joinPath(QString(), QStringLiteral("x")), QStringLiteral("x"));
     EXPECT_EQ(joinPath(QStringLiteral("a\\"), QStringLiteral("b")), QStringLiteral("a\\b"));
+}
+
+TEST(CleanFolderPath, CollapsesDotsAndSeparatorsButKeepsBackslashesAndCase)
+{
+    const struct {
+        const char *in;
+        const char *out;
+    } cases[] = {
+        {"", ""},
+        {"/", "/"},
+        {"//", "/"},
+        {"/a//b///c/", "/a/b/c"},
+        {"/a/./b/.", "/a/b"},
+        {"/a/b/../c", "/a/c"},
+        {"/../../a", "/a"},
+        {"/a/..", "/"},
+        {"/A\\b/C", "/A\\b/C"},
+        {"a/../..", ".."},
+        {"a/..", "."},
+        {"./a/", "a"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kora::cleanFolderPath(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -25,7 +26,7 @@ TEST(Volumes, SystemVolumeComesFirstAndCanBeMeasured)
     const QStringList roots = real.roots();
     ASSERT_FALSE(roots.isEmpty());
     EXPECT_EQ(roots.front(), platform::systemDriveRoot());
-    EXPECT_EQ(platform::systemVolumeRoot(), QStorageInfo::root().rootPath());
+    EXPECT_EQ(platform::systemVolumeRoot(), roots.front());  // the first root plays the system drive
     EXPECT_EQ(QStringList(roots).removeDuplicates(), 0);
     const std::optional<qint64> free = real.freeBytes(roots.front());
     const std::optional<qint64> total = real.totalBytes(roots.front());
@@ -95,7 +96,54 @@ TEST(Volumes, DriveRootsAreFoldersTheUserCanCreateFoldersIn)
         if (root != home)
             EXPECT_NE(platform::volumeRootOf(root), platform::volumeRootOf(home)) << root.toStdString();
     }
-    if (platform::volumeRootOf(home) == platform::systemVolumeRoot())
+    if (platform::volumeRootOf(home) == QStorageInfo::root().rootPath())
         EXPECT_EQ(platform::systemDriveRoot(), home);
     EXPECT_EQ(platform::driveRootOf(QStringLiteral("/no/such/mount/point")), QString());
+}
+
+namespace {
+
+class TreeVolumes final : public platform::VolumeProvider {
+public:
+    QStringList list;
+    QStringList roots() const override { return list; }
+    std::optional<qint64> freeBytes(const QString &) const override { return 1; }
+    std::optional<qint64> totalBytes(const QString &) const override { return 1; }
+};
+
+}  // namespace
+
+TEST(Volumes, VolumeOfIsTheLongestRootAboveTheNearestExistingFolder)
+{
+    QTemporaryDir tree;
+    ASSERT_TRUE(tree.isValid());
+    const QString top = QFileInfo(tree.path()).canonicalFilePath();
+    QDir().mkpath(top + QStringLiteral("/a/b"));
+    QDir().mkpath(top + QStringLiteral("/ab"));
+    ASSERT_TRUE(QFile::link(top + QStringLiteral("/a/b"), top + QStringLiteral("/link")));
+    TreeVolumes fake;
+    fake.list = {top + QStringLiteral("/a"), top + QStringLiteral("/a/b")};
+    platform::setVolumeProvider(&fake);
+    EXPECT_EQ(platform::systemVolumeRoot(), top + QStringLiteral("/a"));
+    const struct {
+        QString path;
+        QString root;
+    } cases[] = {
+        {top + QStringLiteral("/a/b/not/yet"), top + QStringLiteral("/a/b")},
+        {top + QStringLiteral("/a/x"), top + QStringLiteral("/a")},
+        {top + QStringLiteral("/a"), top + QStringLiteral("/a")},
+        {top + QStringLiteral("/ab/x"), QString()},           // a name that only starts like a root
+        {top + QStringLiteral("/link/new"), top + QStringLiteral("/a/b")},  // links are followed
+        {top + QStringLiteral("/a/b/../x"), top + QStringLiteral("/a")},
+        {QStringLiteral("relative/a"), QString()},
+        {QStringLiteral("/"), QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(platform::volumeOf(c.path), c.root) << c.path.toStdString();
+    fake.list = {};
+    EXPECT_EQ(platform::systemVolumeRoot(), QString());
+    platform::setVolumeProvider(nullptr);
+    // The real list: the home folder is the drive root of its volume.
+    const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
+    EXPECT_EQ(QFileInfo(platform::volumeOf(home + QStringLiteral("/no/such/folder"))).canonicalFilePath(), home);
 }

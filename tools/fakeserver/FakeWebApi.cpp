@@ -40,6 +40,13 @@ const std::vector<DemoModule> &demoModules()
     return list;
 }
 
+// The user's favourites when the demo starts, so "我的模块" has cards.
+const std::set<std::string> &demoFavourites()
+{
+    static const std::set<std::string> ids = {"101", "102"};
+    return ids;
+}
+
 }  // namespace
 
 FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(server), options_(std::move(options))
@@ -54,7 +61,7 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
         r["downcount"] = std::to_string(1000 + std::stoi(m.id) * 37);
         r["readcount"] = std::to_string(5000 + std::stoi(m.id) * 91);
         r["tags"] = m.tags;
-        r["isfav"] = false;
+        r["isfav"] = demoFavourites().count(m.id) > 0;
         r["iscpu"] = false;
         r["torchnames"] = "torch-2.1";
         r["sort"] = m.sort;
@@ -189,12 +196,17 @@ FakeWebApi::Json FakeWebApi::listFor(const std::string &sort) const
     return {{"list", list}, {"downimages", pictures}};
 }
 
-void FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
+bool FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
 {
     std::lock_guard lock(mutex_);
-    for (auto &m : modules_)
-        if (m["id"] == moduleId)
+    bool known = false;
+    for (auto &m : modules_) {
+        if (m["id"] == moduleId) {
             m["isfav"] = add;
+            known = true;
+        }
+    }
+    return known;
 }
 
 Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request)
@@ -263,7 +275,11 @@ Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request
         return Reply::json(envelope({{"myDown", downs}}).dump());
     }
     if (path == "set/addfav") {
-        toggleFavourite(request.formValue("moduleId").value_or(""), request.formValue("types").value_or("") == "add");
+        const std::string types = request.formValue("types").value_or("");
+        if (types != "add" && types != "del")
+            return Reply::json(envelope(Json::object(), 1003, "操作类型错误").dump());
+        if (!toggleFavourite(request.formValue("moduleId").value_or(""), types == "add"))
+            return Reply::json(envelope(Json::object(), 1003, "模块不存在").dump());
         return Reply::json(envelope(Json::object()).dump());
     }
     if (path == "set/addEmail" || path == "set/addFeedback" || path == "set/addErrorLog" || path == "upErrorLog")

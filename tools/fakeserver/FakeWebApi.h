@@ -62,7 +62,8 @@ public:
 private:
     Reply handle(const std::string &path, const RecordedRequest &request);
     Json listFor(const std::string &sort) const;
-    void toggleFavourite(const std::string &moduleId, bool add);
+    // False for an unknown module id.
+    bool toggleFavourite(const std::string &moduleId, bool add);
 
     FakeServer &server_;
     WebApiOptions options_;

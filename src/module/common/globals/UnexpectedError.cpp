@@ -1,0 +1,37 @@
+#include "module/common/globals/UnexpectedError.h"
+
+#include <QDebug>
+
+#include <mutex>
+#include <typeinfo>
+
+namespace {
+
+std::mutex g_lock;
+UnexpectedErrorHandler g_handler;
+
+}  // namespace
+
+void setUnexpectedErrorHandler(UnexpectedErrorHandler handler)
+{
+    std::lock_guard lock(g_lock);
+    g_handler = std::move(handler);
+}
+
+void reportUnexpectedError(const QString &type, const QString &message)
+{
+    UnexpectedErrorHandler handler;
+    {
+        std::lock_guard lock(g_lock);
+        handler = g_handler;
+    }
+    if (handler)
+        handler(type, message);
+    else
+        qWarning().noquote() << "未处理的错误" << type + QStringLiteral(": ") + message;
+}
+
+void reportUnexpectedError(const std::exception &error)
+{
+    reportUnexpectedError(QString::fromLatin1(typeid(error).name()), QString::fromUtf8(error.what()));
+}

@@ -1,0 +1,100 @@
+#include "module/common/utils/fav_button.h"
+
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/globals/koraglobals.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/tools/DataJsonFormat.h"
+#include "module/tools/HttpAjax.h"
+#include "module/tools/Messages.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+const char *const OpenFavButton::greyHeart = "#666666";
+
+namespace {
+
+const nlohmann::ordered_json &field(const nlohmann::ordered_json &item, const char *key)
+{
+    if (!item.is_object() || !item.contains(key))
+        throw RecordError(std::string("module record has no ") + key);
+    return item[key];
+}
+
+void paint(QAbstractButton *widget, bool isfav)
+{
+    const QColor colour(isfav ? KoraGlobals.app_color_red : QString::fromLatin1(OpenFavButton::greyHeart));
+    widget->setIcon(fluent::FluentIcon(fluent::FluentIcon::HEART).icon(colour));
+}
+
+AjaxValue idValue(const nlohmann::ordered_json &id)
+{
+    if (id.is_string())
+        return QString::fromStdString(id.get<std::string>());
+    if (id.is_number_integer())
+        return id.get<qint64>();
+    if (id.is_null())
+        return std::monostate{};
+    return QString::fromStdString(id.dump());
+}
+
+}  // namespace
+
+void OpenFavButton::init(QAbstractButton *widget, bool isfav)
+{
+    paint(widget, isfav);
+}
+
+void OpenFavButton::init(QAbstractButton *widget, const Json &isfav)
+{
+    paint(widget, DataJsonFormat::isSet(isfav));
+}
+
+bool OpenFavButton::set(QAbstractButton *widget, const Json &item, const QObject *context, FailureCallback onFailure)
+{
+    const Json id = field(item, "id");
+    if (DataJsonFormat::isSet(field(item, "isfav"))) {
+        paint(widget, false);
+        httpPost(QStringLiteral("del"), id, context, std::move(onFailure));
+        Messages.showToast(QStringLiteral("已取消收藏"));
+        const Json &name = field(item, "name");
+        emit upDataBus.del_fav(name.is_string() ? QString::fromStdString(name.get<std::string>())
+                                                : QString::fromStdString(name.dump()));
+        return false;
+    }
+    paint(widget, true);
+    httpPost(QStringLiteral("add"), id, context, std::move(onFailure));
+    Messages.showToast(QStringLiteral("已加入收藏"));
+    emit upDataBus.add_fav();
+    return true;
+}
+
+void OpenFavButton::httpPost(const QString &types, const Json &id, const QObject *context, FailureCallback onFailure)
+{
+    // The client lives until its one answer has been handled.
+    auto *ajax = new HttpAjax();
+    const bool tied = context != nullptr;
+    QPointer<const QObject> guard(context);
+    QObject::connect(ajax, &HttpAjax::ajax_done, ajax,
+                     [ajax, tied, guard, onFailure = std::move(onFailure)](const QString &, const QString &answer) {
+                         ajax->deleteLater();
+                         if (answerAccepted(answer))
+                             return;
+                         Messages.showToast(QStringLiteral("收藏操作失败，请重试"), QString(), QStringLiteral("error"));
+                         if (onFailure && (!tied || guard))
+                             onFailure();
+                     });
+    ajax->get_Thread_ajax(QStringLiteral("set/addfav"),
+                          {{QStringLiteral("moduleId"), idValue(id)}, {QStringLiteral("types"), types}});
+}
+
+bool OpenFavButton::answerAccepted(const QString &answer)
+{
+    if (answer.isEmpty() || answer == QStringLiteral("null"))
+        return false;
+    const auto envelope = nlohmann::ordered_json::parse(answer.toStdString(), nullptr, false);
+    if (envelope.is_discarded() || !envelope.is_object())
+        return false;
+    const auto code = envelope.find("code");
+    return code == envelope.end() || !code->is_number() || code->get<double>() != 1003;
+}
