@@ -2,6 +2,7 @@
 
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/SignalBus.h"
+#include "module/common/utils/DeleteFolderThread.h"
 #include "module/common/utils/btn_button.h"
 
 #include <QSignalSpy>
@@ -173,6 +174,19 @@ TEST_F(ModuleAction, QueuedOrRefusedModulesOnlyTellWhy)
         EXPECT_EQ(DownProgress.downList.find(QStringLiteral("demo")), queued);
         EXPECT_EQ(jumps.size(), 0);
     }
+}
+
+TEST_F(ModuleAction, ModuleBeingUninstalledIsNotQueued)
+{
+    RunExeList.runProcessList[QStringLiteral("demo")] = &runner1;
+    DeleteFolderThread::markDeleting(QStringLiteral("demo"), true);
+    DialogScript script(&window);
+    click(demoRecord(), script);
+    DeleteFolderThread::markDeleting(QStringLiteral("demo"), false);
+    EXPECT_EQ(toasts(), QStringList{QStringLiteral("该模块正在卸载，请稍后再试！")});
+    EXPECT_EQ(window.findChildren<fluent::InfoBar *>().front()->iconKind(), fluent::InfoBarIcon::WARNING);
+    EXPECT_EQ(stops.size(), 0);
+    EXPECT_TRUE(DownProgress.downList.isEmpty());
 }
 
 TEST_F(ModuleAction, RecordedInstallOffersAReinstallIntoTheBaseFolderWithoutPicker)

@@ -6,6 +6,7 @@
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/SignalBus.h"
+#include "module/common/utils/DeleteFolderThread.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/common/widgets/emailback/EmailBackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
@@ -73,8 +74,13 @@ void openDown(Json &record)
     Json &btninfo = field(record, "btninfo");
     const QString name = text(field(btninfo, "name"));
 
-    // Queued and refused modules are turned away before a running one is
-    // stopped, so nothing is stopped for nothing.
+    // Queued, refused and uninstalling modules are turned away before a
+    // running one is stopped, so nothing is stopped for nothing.
+    if (DeleteFolderThread::isDeleting(name)) {
+        // Install and uninstall of one module never overlap.
+        Messages.showToast(QStringLiteral("该模块正在卸载，请稍后再试！"), QString(), QStringLiteral("warning"));
+        return;
+    }
     if (const DownRecordPtr queued = DownProgress.downList.find(name)) {
         Messages.showToast(queued->downstatus == DownRecord::Downloading ? QStringLiteral("任务已存在，正在下载")
                                                                          : QStringLiteral("任务已存在，等待队列下载"));

@@ -1,5 +1,6 @@
 #include "module/common/utils/fav_button.h"
 
+#include "kit/core/JsonParse.h"
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/UpDataBus.h"
@@ -92,9 +93,9 @@ bool OpenFavButton::answerAccepted(const QString &answer)
 {
     if (answer.isEmpty() || answer == QStringLiteral("null"))
         return false;
-    const auto envelope = nlohmann::ordered_json::parse(answer.toStdString(), nullptr, false);
-    if (envelope.is_discarded() || !envelope.is_object())
+    const std::optional<nlohmann::ordered_json> envelope = kora::parseJson(answer.toStdString());
+    if (!envelope || !envelope->is_object())
         return false;
-    const auto code = envelope.find("code");
-    return code == envelope.end() || !code->is_number() || code->get<double>() != 1003;
+    const auto code = envelope->find("code");
+    return code == envelope->end() || !code->is_number() || code->get<double>() != 1003;
 }

@@ -1,0 +1,82 @@
+#include "module/views/pagemodule/myFav/myFavItem.h"
+
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/globals/UnexpectedError.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/common/utils/btn_button.h"
+#include "module/common/utils/fav_button.h"
+#include "module/tools/DataJsonFormat.h"
+
+#include <QPointer>
+
+namespace myFav {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const Json &field(const Json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key))
+        throw RecordError(std::string("module record has no ") + key);
+    return object[key];
+}
+
+QString text(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+}
+
+}  // namespace
+
+pageItem::pageItem(QWidget *parent) : pageCommonWidget(parent)
+{
+    connect(zhuButton, &QAbstractButton::clicked, this, &pageItem::open_zhu_button_click);
+    connect(ciButton, &QAbstractButton::clicked, this, &pageItem::open_zhu_button_click);
+    connect(ciButton_2, &QAbstractButton::clicked, this, &pageItem::open_fav_button_click);
+}
+
+void pageItem::update_content(const ModuleRecord &item, int index)
+{
+    set_page_common_data(item, index);
+    _set_myDown_button();
+}
+
+void pageItem::_set_myDown_button()
+{
+    const Json &btninfo = field(*item_data, "btninfo");
+    const QString type = text(field(btninfo, "type"));
+    fluent::PushButton *button = type == QStringLiteral("update") ? zhuButton : ciButton;
+    button->show();
+    const std::optional<fluent::FluentIcon> icon = fluent::FluentIcon::fromName(text(field(btninfo, "icon")));
+    button->setIcon(icon ? fluent::IconValue(*icon) : fluent::IconValue());
+    button->setIconSize(QSize(14, 14));
+    button->setText(text(field(btninfo, "btntitle")));
+    ciButton_2->show();
+    ciButton_2->setIcon(fluent::FluentIcon(fluent::FluentIcon::HEART));
+    ciButton_2->setIconSize(QSize(14, 14));
+    ciButton_2->setText(QStringLiteral("取消收藏"));
+}
+
+void pageItem::open_zhu_button_click()
+{
+    OpenBtnButton::clickButton(item_data);
+}
+
+void pageItem::open_fav_button_click()
+{
+    try {
+        const Json &record = *item_data;
+        // Always a removal: this card lists favourites, whatever isfav says.
+        Json removal = record;
+        removal["isfav"] = true;
+        // A refused removal brings the favourite back with the page's next load.
+        OpenFavButton::set(zhuButton, removal, this, [] { emit upDataBus.add_fav(); });
+        hide();
+        emit upDataBus.del_fav(text(field(record, "name")));
+        emit del_fav_click(objectName());
+    } catch (const std::exception &error) {
+        reportUnexpectedError(error);
+    }
+}
+
+}  // namespace myFav

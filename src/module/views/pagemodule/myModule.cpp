@@ -1,0 +1,196 @@
+#include "module/views/pagemodule/myModule.h"
+
+#include "kit/core/AppConfig.h"
+#include "kit/core/JsonParse.h"
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/globals/UnexpectedError.h"
+#include "module/common/loadings/LoadingWidget.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/tools/Console.h"
+#include "module/tools/DataJsonFormat.h"
+#include "module/tools/HttpAjax.h"
+#include "module/tools/Messages.h"
+#include "module/views/pagemodule/myFav/myFavMain.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace pagemodule {
+
+int Widget::reloadDelayMs = 500;
+int Widget::renderDelayMs = 300;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const QString kFailedText = QStringLiteral("获取软件数据失败，请检查网络是否正常。");
+
+Json initialResult()
+{
+    Json r = Json::object();
+    r["myFav"] = nullptr;
+    return r;
+}
+
+}  // namespace
+
+Widget::Widget(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    show_loading();
+    PushButton->hide();
+    httpAjax = std::make_unique<HttpAjax>();
+    connect(httpAjax.get(), &HttpAjax::ajax_done, this, &Widget::http_done_respone);
+    loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
+    is_load_page_data = false;
+    dataFormat = std::make_unique<DataJsonFormat>();
+    ToolButton_reload->setIcon(fluent::FluentIcon(fluent::FluentIcon::SYNC));
+    ToolButton_reload->setIconSize(QSize(13, 13));
+    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    resdata = initialResult();
+    check_done_list = {QStringLiteral("myFav")};
+    is_done_list.clear();
+    init_piovt_data();
+    connect(&upDataBus, &UpDataSignalBus::uplist, this, &Widget::_get_reload_data);
+    connect(&upDataBus, &UpDataSignalBus::unModel, this, &Widget::_get_reload_data);
+    connect(&upDataBus, &UpDataSignalBus::add_fav, this, &Widget::_get_reload_data);
+    setObjectName(QStringLiteral("pageModuleMain"));
+}
+
+Widget::~Widget() = default;
+
+void Widget::init_piovt_data()
+{
+    stackedWidget = new QStackedWidget(widget_list);
+    verticalLayout->addWidget(stackedWidget);
+    myFav = new myFav::Widget(this);
+    addSubInterface(myFav, QStringLiteral("我收藏的"));
+    connect(stackedWidget, &QStackedWidget::currentChanged, this, &Widget::onCurrentIndexChanged);
+    stackedWidget->setCurrentWidget(myFav);
+    Pivot->setCurrentItem(myFav->objectName());
+    Pivot->setItemFontSize(14);
+}
+
+void Widget::addSubInterface(QWidget *widget, const QString &text)
+{
+    stackedWidget->addWidget(widget);
+    Pivot->addItem(widget->objectName(), text, [this, widget] { stackedWidget->setCurrentWidget(widget); });
+}
+
+void Widget::onCurrentIndexChanged(int index)
+{
+    if (QWidget *widget = stackedWidget->widget(index))
+        Pivot->setCurrentItem(widget->objectName());
+}
+
+void Widget::show_loading()
+{
+    widget_content->hide();
+    widget_loading->show();
+    httping = true;
+    ToolButton_reload->hide();
+}
+
+void Widget::hide_loading()
+{
+    widget_loading->hide();
+    widget_content->show();
+    httping = false;
+    ToolButton_reload->show();
+}
+
+void Widget::load_page_data()
+{
+    kora::consoleLine(QStringLiteral("pageModule导航页打开了 加载数据 is_load_page_data:")
+                      + (is_load_page_data ? QStringLiteral("True") : QStringLiteral("False")));
+    if (is_load_page_data)
+        return;
+    get_ajax_listdata();
+}
+
+void Widget::get_reload_data()
+{
+    kora::consoleLine(QStringLiteral("刷新"));
+    show_loading();
+    get_ajax_listdata();
+}
+
+void Widget::_get_reload_data()
+{
+    QTimer::singleShot(reloadDelayMs, this, &Widget::get_ajax_listdata);
+}
+
+void Widget::get_ajax_listdata()
+{
+    is_done_list.clear();
+    hostpath = QStringLiteral("get/getmymodule");
+    httpAjax->get_Thread_ajax(*hostpath, {});
+}
+
+void Widget::http_done_respone(const QString &path, const QString &res)
+{
+    if (!hostpath || path != *hostpath)
+        return;
+    if (res.isEmpty() || res == QStringLiteral("null")) {
+        Messages.showMessage(kFailedText, QStringLiteral("提示"));
+        // A failed answer draws nothing; the loading state ends anyway, so
+        // the reload button comes back instead of sticking hidden.
+        if (httping)
+            hide_loading();
+        reportUnexpectedError(QStringLiteral("Exception"),
+                              kFailedText + QStringLiteral("官网：") + kora::AppConfig::value(kora::Setting::WebsiteUrl));
+        return;
+    }
+    Json answer = kora::parseJson(res.toStdString()).value_or(Json::object());
+    if (!answer.is_object())
+        answer = Json::object();
+    const auto code = answer.find("code");
+    if (code != answer.end() && code->is_number() && code->get<double>() == 1003) {
+        const auto msg = answer.find("msg");
+        Messages.showMessage(msg != answer.end() && msg->is_string() ? QString::fromStdString(msg->get<std::string>())
+                                                                     : QStringLiteral("数据获取失败 请重试"));
+    }
+    const auto data = answer.find("data");
+    if (data != answer.end() && DataJsonFormat::isSet(*data)) {
+        resdata = *data;
+        if (resdata.is_object()) {
+            // Without a list of favourites the answer holds none.
+            Json list = resdata.contains("myFav") && resdata["myFav"].is_array() ? resdata["myFav"] : Json::array();
+            resdata["myFav"] = dataFormat->get(list);
+        } else {
+            resdata = Json::object({{"myFav", Json::array()}});
+        }
+    }
+    QTimer::singleShot(renderDelayMs, this, &Widget::start_up_pagelist);
+}
+
+void Widget::start_up_pagelist()
+{
+    if (resdata.empty()) {
+        // Nothing left to draw (an earlier render took it): still end the
+        // loading state that the reload button started.
+        if (httping)
+            hide_loading();
+        return;
+    }
+    try {
+        myFav->addItems(resdata["myFav"]);
+    } catch (const std::exception &error) {
+        // A record the list can't show stops the fill; the rest goes on.
+        reportUnexpectedError(error);
+    }
+}
+
+void Widget::widget_addItems_done(const QString &name)
+{
+    is_done_list << name;
+    if (is_done_list.size() == check_done_list.size()) {
+        kora::consoleLine(QStringLiteral("mymodule 子页面全部渲染完成"));
+        resdata = Json::object();
+        hide_loading();
+    }
+    is_load_page_data = true;
+}
+
+}  // namespace pagemodule
