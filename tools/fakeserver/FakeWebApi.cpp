@@ -1,5 +1,7 @@
 #include "FakeWebApi.h"
 
+#include "DemoShowcase.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QColor>
@@ -81,6 +83,7 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
         };
         modules_.push_back(std::move(r));
     }
+    modules_.push_back(showcaseModule());
 
     server_.route("POST", "/api/*", [this](const RecordedRequest &request) {
         return handle(request.path.substr(5), request);
@@ -168,7 +171,8 @@ std::string FakeWebApi::pictureBytes(const std::string &name)
     const QByteArray hash = QCryptographicHash::hash(QByteArray::fromStdString(name), QCryptographicHash::Md5);
     const QColor a{int(uchar(hash[0])), int(uchar(hash[1])), int(uchar(hash[2]))};
     const QColor b{int(uchar(hash[3])), int(uchar(hash[4])), int(uchar(hash[5]))};
-    QImage image(96, 64, QImage::Format_RGB32);
+    const auto [width, height] = demoPictureSize(name);
+    QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const double f = double(x + y) / double(image.width() + image.height());

@@ -1,0 +1,43 @@
+#include "module/views/pagedetail/DetailValues.h"
+
+#include <QRegularExpression>
+
+namespace pagedetail {
+
+QString textOf(const nlohmann::ordered_json &value)
+{
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number())
+        return QString::fromStdString(value.dump());
+    return QString();
+}
+
+QString fieldText(const nlohmann::ordered_json &map, const char *key)
+{
+    if (!map.is_object() || !map.contains(key))
+        return QString();
+    return textOf(map.at(key));
+}
+
+std::optional<double> requirementNumber(const nlohmann::ordered_json &value)
+{
+    if (value.is_boolean())
+        return value.get<bool>() ? 1.0 : 0.0;
+    if (value.is_number())
+        return value.get<double>();
+    if (!value.is_string())
+        return std::nullopt;
+    static const QRegularExpression decimal(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    const QString text = QString::fromStdString(value.get<std::string>());
+    if (!decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+}  // namespace pagedetail

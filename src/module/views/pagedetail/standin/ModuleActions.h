@@ -1,0 +1,39 @@
+#pragma once
+// Stand-in for the shared module actions until they land: the same names and
+// signatures, doing only what the detail page needs to run.
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+using ModuleRecord = std::shared_ptr<nlohmann::ordered_json>;
+
+inline ModuleRecord makeModuleRecord(nlohmann::ordered_json record = nlohmann::ordered_json::object())
+{
+    return std::make_shared<nlohmann::ordered_json>(std::move(record));
+}
+
+using UnexpectedErrorHandler = std::function<void(const QString &type, const QString &message)>;
+void setUnexpectedErrorHandler(UnexpectedErrorHandler handler);
+void reportUnexpectedError(const QString &type, const QString &message);
+
+class QObject;
+
+class OpenBtnButton
+{
+public:
+    OpenBtnButton() = delete;
+    static void clickButton(const ModuleRecord &item);
+};
+
+class OpenFavButton
+{
+public:
+    using Json = nlohmann::ordered_json;
+    using FailureCallback = std::function<void()>;
+    OpenFavButton() = delete;
+    static void httpPost(const QString &types, const Json &id, const QObject *context = nullptr,
+                         FailureCallback onFailure = {});
+};
