@@ -18,7 +18,30 @@ struct RowView {
     QString device;
     QColor colour;
     QString tips;
+    QColor iconColour;  // see drawnColour
 };
+
+// The colour of the icon's most opaque pixel, rounded to steps of 16 so that
+// edge blending doesn't matter.
+QColor drawnColour(QWidget *icon)
+{
+    QImage image(icon->size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    icon->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QRgb best = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > qAlpha(best))
+                best = image.pixel(x, y);
+    if (qAlpha(best) == 0)
+        return QColor();
+    return QColor(qRed(best) / 16, qGreen(best) / 16, qBlue(best) / 16);
+}
+
+QColor rounded(const QColor &c)
+{
+    return QColor(c.red() / 16, c.green() / 16, c.blue() / 16);
+}
 
 Json machine(Json os, Json gpu, Json cuda, Json nvcc)
 {
@@ -51,16 +74,17 @@ protected:
         page->start_load_data(QStringLiteral("Req"));
         EXPECT_TRUE(apitest::waitUntil([&] { return !page->isLoading(); }));
         std::vector<RowView> rows;
-        const std::tuple<QWidget *, fluent::CaptionLabel *, fluent::CaptionLabel *> widgets[] = {
-            {page->widget_5, page->CaptionLabel_13, page->CaptionLabel_9},
-            {page->widget_6, page->CaptionLabel_14, page->CaptionLabel_10},
-            {page->widget_7, page->CaptionLabel_15, page->CaptionLabel_11},
-            {page->widget_8, page->CaptionLabel_16, page->CaptionLabel_12},
+        settle(50);
+        const std::tuple<QWidget *, fluent::CaptionLabel *, fluent::CaptionLabel *, QWidget *> widgets[] = {
+            {page->widget_5, page->CaptionLabel_13, page->CaptionLabel_9, page->IconWidget},
+            {page->widget_6, page->CaptionLabel_14, page->CaptionLabel_10, page->IconWidget_2},
+            {page->widget_7, page->CaptionLabel_15, page->CaptionLabel_11, page->IconWidget_3},
+            {page->widget_8, page->CaptionLabel_16, page->CaptionLabel_12, page->IconWidget_4},
         };
-        for (const auto &[row, device, tips] : widgets) {
+        for (const auto &[row, device, tips, icon] : widgets) {
             const QColor light = device->property("lightColor").value<QColor>();
             EXPECT_EQ(light, device->property("darkColor").value<QColor>());
-            rows.push_back({!row->isHidden(), device->text(), light, tips->text()});
+            rows.push_back({!row->isHidden(), device->text(), light, tips->text(), drawnColour(icon)});
         }
         return rows;
     }
@@ -104,6 +128,7 @@ TEST_F(RequirementsTest, RowsAreJudgedOneByOne)
             continue;
         EXPECT_EQ(row.device, QString::fromUtf8(c.deviceText)) << c.what;
         EXPECT_EQ(row.colour, c.passes ? kPass : kFail) << c.what;
+        EXPECT_EQ(row.iconColour, rounded(c.passes ? kPass : kFail)) << c.what;
         EXPECT_EQ(row.tips, QStringLiteral("需要")) << c.what;
     }
 }

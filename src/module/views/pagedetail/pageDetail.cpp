@@ -38,18 +38,6 @@ bool isSet(const nlohmann::ordered_json &value)
     return DataJsonFormat::isSet(value);
 }
 
-fluent::FluentIcon buttonIcon(const QString &glyph)
-{
-    static const QHash<QString, fluent::FluentIcon::Glyph> glyphs = {
-        {QStringLiteral("STOP_WATCH"), fluent::FluentIcon::STOP_WATCH},
-        {QStringLiteral("REMOVE_FROM"), fluent::FluentIcon::REMOVE_FROM},
-        {QStringLiteral("UPDATE"), fluent::FluentIcon::UPDATE},
-        {QStringLiteral("POWER_BUTTON"), fluent::FluentIcon::POWER_BUTTON},
-        {QStringLiteral("DOWNLOAD"), fluent::FluentIcon::DOWNLOAD},
-    };
-    return glyphs.value(glyph, fluent::FluentIcon::DOWNLOAD);
-}
-
 // Whether a record names a module other than the one asked for; a record
 // without a name is not judged.
 bool namesOtherModule(const nlohmann::ordered_json &record, const std::optional<QString> &asked)
@@ -291,7 +279,11 @@ void Widget::set_down_button()
 {
     const Json &btninfo = field(*datainfo, "btninfo");
     zhuPushButton->setText(fieldText(btninfo, "btntitle"));
-    zhuPushButton->setIcon(buttonIcon(fieldText(btninfo, "icon")));
+    const auto icon = fluent::FluentIcon::fromName(fieldText(btninfo, "icon"));
+    if (icon)
+        zhuPushButton->setIcon(*icon);
+    else
+        zhuPushButton->setIcon(fluent::IconValue());
     kora::consoleLine(QStringLiteral("主按钮：") + zhuPushButton->text());
 }
 

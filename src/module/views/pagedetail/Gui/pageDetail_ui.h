@@ -3,6 +3,7 @@
 // style: one member per widget, layout and spacer, named by its object name.
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Card.h"
+#include "kit/fluent/FormSupport.h"
 #include "kit/fluent/Hyperlink.h"
 #include "kit/fluent/IconWidget.h"
 #include "kit/fluent/Label.h"
@@ -166,14 +167,9 @@ public:
 
     void setupUi(QWidget *Widget)
     {
-        if (Widget->objectName().isEmpty())
-            Widget->setObjectName("Widget");
+        fluent::form::nameHost(Widget, "Widget");
         Widget->resize(1093, 1181);
-        QSizePolicy sizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        sizePolicy.setHorizontalStretch(0);
-        sizePolicy.setVerticalStretch(0);
-        sizePolicy.setHeightForWidth(Widget->sizePolicy().hasHeightForWidth());
-        Widget->setSizePolicy(sizePolicy);
+        setPolicy(Widget, QSizePolicy::Fixed, QSizePolicy::Fixed);
         Widget->setStyleSheet(QString::fromUtf8("background-color: rgba(255, 255, 255, 0);"));
         verticalLayout = new QVBoxLayout(Widget);
         verticalLayout->setSpacing(0);
@@ -254,20 +250,12 @@ public:
 private:
     static QFont fontOf(const char *family, int pointSize, bool bold)
     {
-        QFont font;
-        font.setFamilies({QString::fromUtf8(family)});
-        font.setPointSize(pointSize);
-        font.setBold(bold);
-        return font;
+        return fluent::form::font({QString::fromUtf8(family)}, pointSize, bold);
     }
 
     static void setPolicy(QWidget *w, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
     {
-        QSizePolicy sizePolicy(horizontal, vertical);
-        sizePolicy.setHorizontalStretch(0);
-        sizePolicy.setVerticalStretch(0);
-        sizePolicy.setHeightForWidth(w->sizePolicy().hasHeightForWidth());
-        w->setSizePolicy(sizePolicy);
+        fluent::form::setPolicy(w, horizontal, vertical);
     }
 
     static void retranslateRow(QLabel *caption, QLabel *value, const char *captionText, const char *valueText)
@@ -322,8 +310,8 @@ private:
         label = new fluent::CaptionLabel(parent);
         label->setObjectName(labelName);
         setPolicy(label, QSizePolicy::Fixed, QSizePolicy::Preferred);
-        label->setProperty("lightColor", QVariant(QColor(102, 102, 102)));
-        label->setProperty("darkColor", QVariant(QColor(102, 102, 102)));
+        fluent::form::setLightColor(label, 102, 102, 102);
+        fluent::form::setDarkColor(label, 102, 102, 102);
         box->addWidget(label);
         return box;
     }
@@ -413,8 +401,8 @@ private:
         tips->setMinimumSize(QSize(50, 0));
         tips->setMaximumSize(QSize(16777215, 16777215));
         makeSelectable(tips);
-        tips->setProperty("lightColor", QVariant(QColor(153, 153, 153)));
-        tips->setProperty("darkColor", QVariant(QColor(104, 104, 104)));
+        fluent::form::setLightColor(tips, 153, 153, 153);
+        fluent::form::setDarkColor(tips, 104, 104, 104);
         box->addWidget(tips);
         return tips;
     }

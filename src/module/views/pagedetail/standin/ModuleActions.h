@@ -1,19 +1,14 @@
 #pragma once
 // Stand-in for the shared module actions until they land: the same names and
 // signatures, doing only what the detail page needs to run.
+#include "module/common/globals/ModuleRecord.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-using ModuleRecord = std::shared_ptr<nlohmann::ordered_json>;
-
-inline ModuleRecord makeModuleRecord(nlohmann::ordered_json record = nlohmann::ordered_json::object())
-{
-    return std::make_shared<nlohmann::ordered_json>(std::move(record));
-}
 
 using UnexpectedErrorHandler = std::function<void(const QString &type, const QString &message)>;
 void setUnexpectedErrorHandler(UnexpectedErrorHandler handler);
