@@ -20,6 +20,7 @@
 
 namespace detailtest {
 
+using namespace pagedetail;
 using Json = nlohmann::ordered_json;
 
 // A complete catalogue record as the server sends it.

@@ -1,6 +1,7 @@
 #include "module/views/pagedetail/pageDetail.h"
 
 #include "kit/core/AppConfig.h"
+#include "kit/core/JsonParse.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/DetailBus.h"
@@ -147,11 +148,13 @@ void Widget::handleAnswer(const QString &path, const QString &res)
                                   + kora::AppConfig::value(kora::Setting::WebsiteUrl));
         return;
     }
-    const Json answer = Json::parse(res.toStdString(), nullptr, false);
-    if (answer.is_discarded() || !answer.is_object()) {
+    const std::string text = res.toStdString();
+    const std::optional<Json> parsed = kora::parseJson(text);
+    if (!parsed || !parsed->is_object()) {
         reportUnexpectedError(QStringLiteral("ValueError"), QStringLiteral("详情数据无法解析"));
         return;
     }
+    const Json &answer = *parsed;
     const Json &code = field(answer, "code");
     if (code.is_number() && code.get<double>() == 1003.0) {
         const QString msg = fieldText(answer, "msg");

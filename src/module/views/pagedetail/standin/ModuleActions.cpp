@@ -7,6 +7,8 @@
 #include <QObject>
 #include <QPointer>
 
+namespace pagedetail {
+
 namespace {
 UnexpectedErrorHandler g_handler;
 }
@@ -37,7 +39,7 @@ void OpenFavButton::httpPost(const QString &types, const Json &id, const QObject
     QObject::connect(ajax, &HttpAjax::ajax_done, ajax, [ajax, guard, onFailure](const QString &, const QString &answer) {
         ajax->deleteLater();
         const auto parsed = nlohmann::ordered_json::parse(answer.toStdString(), nullptr, false);
-        const bool refused = answer == QStringLiteral("null") || parsed.is_discarded()
+        const bool refused = answer == QStringLiteral("null") || !parsed.is_object()
             || (parsed.contains("code") && parsed["code"] == 1003);
         if (!refused)
             return;
@@ -48,3 +50,5 @@ void OpenFavButton::httpPost(const QString &types, const Json &id, const QObject
     const QString idText = id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump());
     ajax->get_Thread_ajax(QStringLiteral("set/addfav"), {{QStringLiteral("moduleId"), idText}, {QStringLiteral("types"), types}});
 }
+
+}  // namespace pagedetail

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in for the shared module actions until they land: the same names and
-// signatures, doing only what the detail page needs to run.
+// signatures, in the page's namespace so that nothing else links against
+// them, doing only what the detail page needs to run.
 #include "module/common/globals/ModuleRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -10,11 +11,13 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+
+namespace pagedetail {
+
 using UnexpectedErrorHandler = std::function<void(const QString &type, const QString &message)>;
 void setUnexpectedErrorHandler(UnexpectedErrorHandler handler);
 void reportUnexpectedError(const QString &type, const QString &message);
-
-class QObject;
 
 class OpenBtnButton
 {
@@ -32,3 +35,5 @@ public:
     static void httpPost(const QString &types, const Json &id, const QObject *context = nullptr,
                          FailureCallback onFailure = {});
 };
+
+}  // namespace pagedetail
