@@ -5,6 +5,7 @@
 #include "kit/fluent/InfoBar.h"
 #include "kit/fluent/MessageBox.h"
 #include "kit/fluent/Theme.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/views/pagedetail/pageDetail.h"
@@ -20,7 +21,6 @@
 
 namespace detailtest {
 
-using namespace pagedetail;
 using Json = nlohmann::ordered_json;
 
 // A complete catalogue record as the server sends it.

@@ -2,10 +2,13 @@
 
 #include "kit/core/AppConfig.h"
 #include "kit/core/JsonParse.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/UpDataBus.h"
+#include "module/common/utils/btn_button.h"
+#include "module/common/utils/fav_button.h"
 #include "module/common/widgets/fullpic/fullpicWidget.h"
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
@@ -55,7 +58,7 @@ void guarded(Fn &&fn)
     try {
         fn();
     } catch (const std::exception &e) {
-        reportUnexpectedError(QStringLiteral("Exception"), QString::fromUtf8(e.what()));
+        reportUnexpectedError(e);
     }
 }
 

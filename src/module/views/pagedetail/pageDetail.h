@@ -4,7 +4,7 @@
 // machine against the module's requirements. The main window makes the one
 // instance and opens it with start_load_data; the back button leaves it.
 #include "module/views/pagedetail/Gui/pageDetail_ui.h"
-#include "module/views/pagedetail/standin/ModuleActions.h"
+#include "module/common/globals/ModuleRecord.h"
 #include "module/tools/DataJsonFormat.h"
 
 #include <nlohmann/json.hpp>
