@@ -39,6 +39,17 @@ std::string envelope(const Json &data, int code = 200, const std::string &messag
     return Json{{"Code", code}, {"Message", message}, {"Data", data}}.dump();
 }
 
+std::string hexOf(const unsigned char *digest, unsigned int length)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 15];
+    }
+    return out;
+}
+
 // One byte of a generated file; no short period, cheap to make.
 inline char byteAt(uint32_t seed, int64_t i)
 {
@@ -74,6 +85,32 @@ std::string FakeHub::content(uint32_t seed, int64_t offset, int64_t length)
     return out;
 }
 
+std::string FakeHub::sha256Of(const std::string &bytes)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
+    return hexOf(digest, length);
+}
+
+HubFile HubFile::fixed(std::string path, std::string content)
+{
+    HubFile file;
+    file.path = std::move(path);
+    file.size = int64_t(content.size());
+    file.bytes = std::make_shared<const std::string>(std::move(content));
+    return file;
+}
+
+std::string FakeHub::content(const HubFile &file, int64_t offset, int64_t length)
+{
+    if (!file.bytes)
+        return content(file.seed, offset, length);
+    const int64_t size = int64_t(file.bytes->size());
+    const int64_t from = std::clamp<int64_t>(offset, 0, size);
+    return file.bytes->substr(size_t(from), size_t(std::clamp<int64_t>(length, 0, size - from)));
+}
+
 std::string FakeHub::sha256(uint32_t seed, int64_t size)
 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
@@ -86,13 +123,7 @@ std::string FakeHub::sha256(uint32_t seed, int64_t size)
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
     EVP_DigestFinal_ex(ctx.get(), digest, &n);
-    static const char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < n; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return hexOf(digest, n);
 }
 
 struct FakeHub::Impl {
@@ -124,6 +155,8 @@ struct FakeHub::Impl {
 
     std::string digestOf(const HubFile &file)
     {
+        if (file.bytes)
+            return sha256Of(*file.bytes);
         const std::string key = std::to_string(file.seed) + ":" + std::to_string(file.size);
         auto it = digests.find(key);
         if (it == digests.end())
@@ -294,7 +327,7 @@ struct FakeHub::Impl {
             if (fault.dropAfter >= 0 && *sent + n > fault.dropAfter)
                 n = fault.dropAfter - *sent;
             if (n > 0) {
-                const std::string data = content(file.seed, from + *sent, n);
+                const std::string data = content(file, from + *sent, n);
                 if (!sink.write(data.data(), data.size()))
                     return false;
             }

@@ -34,6 +34,11 @@ struct HubFile {
     std::string type = "blob";                 // "tree" for a folder entry
     enum class Digest { Correct, Wrong, Absent } digest = Digest::Correct;
     std::optional<nlohmann::ordered_json> rawSize;  // listed instead of size (hostile entries)
+    // Fixed content (a real archive made by a test) instead of seeded bytes;
+    // size is then taken from it.
+    std::shared_ptr<const std::string> bytes;
+
+    static HubFile fixed(std::string path, std::string content);
 };
 
 struct HubRepo {
@@ -101,7 +106,9 @@ public:
 
     // Body bytes of a generated file and their SHA-256 (lower-case hex).
     static std::string content(uint32_t seed, int64_t offset, int64_t length);
+    static std::string content(const HubFile &file, int64_t offset, int64_t length);
     static std::string sha256(uint32_t seed, int64_t size);
+    static std::string sha256Of(const std::string &bytes);
 
     std::vector<RecordedRequest> requests() const;
     // Requests whose path ends in suffix (e.g. "/repo" for downloads).
