@@ -200,6 +200,12 @@ FakeWebApi::Json FakeWebApi::listFor(const std::string &sort) const
     return {{"list", list}, {"downimages", pictures}};
 }
 
+void FakeWebApi::setPlanProvider(PlanProvider provider)
+{
+    std::lock_guard lock(mutex_);
+    planProvider_ = std::move(provider);
+}
+
 bool FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
 {
     std::lock_guard lock(mutex_);
@@ -277,6 +283,23 @@ Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request
             if (wanted.count(m["btninfo"]["name"].get<std::string>()))
                 downs.push_back(m);
         return Reply::json(envelope({{"myDown", downs}}).dump());
+    }
+    if (path == "get/getdowninfo") {
+        const std::string name = request.formValue("name").value_or("");
+        PlanProvider provider;
+        {
+            std::lock_guard lock(mutex_);
+            provider = planProvider_;
+        }
+        for (const auto &m : modules()) {
+            if (!provider || m["btninfo"]["name"] != name)
+                continue;
+            const Json plan = provider(name, m["btninfo"]["title"].get<std::string>(),
+                                       request.formValue("btninfotype").value_or(""));
+            if (!plan.is_null())
+                return Reply::json(envelope(plan).dump());
+        }
+        return Reply::json(envelope(nullptr, 1003, "暂无下载数据").dump());
     }
     if (path == "set/addfav") {
         const std::string types = request.formValue("types").value_or("");

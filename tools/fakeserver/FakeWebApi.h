@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +60,11 @@ public:
     // Names of the pictures the demo serves.
     std::vector<std::string> pictureNames() const;
 
+    // Answers get/getdowninfo (module name, title, btninfotype) -> data; without
+    // one, or when it gives null, the call is refused with code 1003.
+    using PlanProvider = std::function<Json(const std::string &, const std::string &, const std::string &)>;
+    void setPlanProvider(PlanProvider provider);
+
 private:
     Reply handle(const std::string &path, const RecordedRequest &request);
     Json listFor(const std::string &sort) const;
@@ -70,6 +76,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Json> fixed_;   // answers replaced by a test
     Json modules_;
+    PlanProvider planProvider_;
 };
 
 }  // namespace fakeserver

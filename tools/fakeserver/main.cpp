@@ -1,17 +1,24 @@
 // Serves the fake vendor services on 127.0.0.1 for local runs:
-//   kora-fakeserver [--port N] [--https FOLDER]
+//   kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE]
 // With --https a fresh test CA and server certificate go into FOLDER; point
 // KORA_CA_BUNDLE at FOLDER/ca.pem. The signature constants are read from
-// KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX.
+// KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX. A fake model hub
+// serves the demo modules' downloads; --module-program names the file each
+// demo module installs as its program.
+#include "DemoDownloads.h"
+#include "FakeHub.h"
 #include "FakeServer.h"
 #include "FakeWebApi.h"
 #include "TestPki.h"
+
+#include <openssl/rand.h>
 
 #include <csignal>
 #include <cstdlib>
 #include <pthread.h>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,14 +34,17 @@ int main(int argc, char **argv)
 {
     int port = 8765;
     std::string pkiFolder;
+    std::string moduleProgram;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
             port = std::atoi(argv[++i]);
         } else if (arg == "--https" && i + 1 < argc) {
             pkiFolder = argv[++i];
+        } else if (arg == "--module-program" && i + 1 < argc) {
+            moduleProgram = argv[++i];
         } else {
-            std::cerr << "usage: kora-fakeserver [--port N] [--https FOLDER]\n";
+            std::cerr << "usage: kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE]\n";
             return 2;
         }
     }
@@ -61,13 +71,31 @@ int main(int argc, char **argv)
         }
         fakeserver::FakeServer server(serverOptions);
         fakeserver::FakeWebApi api(server, options);
+        // The demo archives' password is made afresh for every run.
+        unsigned char random[12];
+        RAND_bytes(random, sizeof random);
+        fakeserver::DemoDownloads downloads;
+        for (unsigned char byte : random)
+            downloads.password += "0123456789abcdef"[byte & 15];
+        downloads.programPath = moduleProgram;
+        std::vector<std::string> moduleNames;
+        for (const auto &m : api.modules())
+            moduleNames.push_back(m["btninfo"]["name"].get<std::string>());
+        fakeserver::FakeHub hub;
+        downloads.addRepos(hub, moduleNames);
+        api.setPlanProvider([&downloads](const std::string &name, const std::string &title, const std::string &type) {
+            return downloads.plan(name, title, type);
+        });
         server.start(port);
+        hub.start();
         std::cout << "web API: " << api.baseUrl() << "\n";
+        std::cout << "model hub: " << hub.baseUrl() << "\n";
         if (serverOptions.https)
             std::cout << "CA bundle: " << serverOptions.pki.caFile << "\n";
         std::cout.flush();
         int received = 0;
         sigwait(&stopSignals, &received);
+        hub.stop();
         server.stop();
     } catch (const std::exception &e) {
         std::cerr << e.what() << "\n";
