@@ -1,0 +1,186 @@
+// The downloads page: the installed modules' load keyed by the stored names,
+// the loading state, the record of installed versions and the queue tab.
+#include "DownloadsTestSupport.h"
+
+#include "module/common/globals/UnexpectedError.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/common/utils/RegSetting.h"
+#include "module/views/pagedown/myDownIng/Widget.h"
+#include "module/views/pagedown/pageDown.h"
+#include "kit/fluent/MessageBox.h"
+#include "widgets/WidgetTestSupport.h"
+
+#include <QSignalSpy>
+
+using namespace downtest;
+
+namespace {
+
+// The message box shown now, wherever it is parented.
+fluent::MessageBox *openMessageBox()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *box = qobject_cast<fluent::MessageBox *>(top); box && box->isVisible())
+            return box;
+        for (auto *box : top->findChildren<fluent::MessageBox *>())
+            if (box->isVisible())
+                return box;
+    }
+    return nullptr;
+}
+
+class DownloadsPageTest : public DownloadsTest {
+protected:
+    void SetUp() override
+    {
+        DownloadsTest::SetUp();
+        RegInstalled.clearSettings();
+        pagedown::PageTiming::current().render = std::chrono::milliseconds(30);
+        pagedown::PageTiming::current().reloadAfterInstall = std::chrono::milliseconds(30);
+        setUnexpectedErrorHandler([this](const QString &, const QString &message) { errors << message; });
+        page = std::make_unique<pagedown::Widget>();
+    }
+    void TearDown() override
+    {
+        page.reset();
+        setUnexpectedErrorHandler({});
+        pagedown::PageTiming::current() = {};
+        RegInstalled.clearSettings();
+        DownloadsTest::TearDown();
+    }
+
+    size_t loads() const { return server.count("POST", "/api/get/getmydowns"); }
+    bool loading() const { return page->widget_loading->isVisibleTo(page.get()); }
+
+    QStringList errors;
+    std::unique_ptr<pagedown::Widget> page;
+};
+
+TEST_F(DownloadsPageTest, NamesAreJoinedAndFormEncodedTwice)
+{
+    const struct {
+        QStringList installed;
+        const char *names;
+    } cases[] = {
+        {{"abc", "x y"}, "abc_x%2By"},
+        {{"a%b"}, "a%2525b"},
+        {{"a+b"}, "a%252Bb"},
+        {{"中"}, "%25E4%25B8%25AD"},
+    };
+    for (const auto &c : cases) {
+        RegInstalled.clearSettings();
+        for (const QString &name : c.installed)
+            RegInstalled.setValue(name, 1);
+        EXPECT_EQ(pagedown::Widget::get_names(), QString::fromLatin1(c.names));
+    }
+    RegInstalled.clearSettings();
+    EXPECT_FALSE(pagedown::Widget::get_names());
+}
+
+TEST_F(DownloadsPageTest, FirstOpeningLoadsOnceAndEndsTheLoadingState)
+{
+    EXPECT_EQ(page->objectName(), QStringLiteral("pageDownMain"));
+    EXPECT_TRUE(loading());
+    // Nothing installed: no request, an empty list, loading over.
+    page->load_page_data();
+    ASSERT_TRUE(waitUntil([&] { return page->is_load_page_data; }));
+    EXPECT_FALSE(loading());
+    EXPECT_EQ(loads(), 0u);
+
+    // Later openings load nothing; the reload button and an install do.
+    RegInstalled.setValue(QStringLiteral("PaintPal"), 3);
+    page->load_page_data();
+    QTest::qWait(100);
+    EXPECT_EQ(loads(), 0u);
+    page->ToolButton_reload->click();
+    EXPECT_TRUE(loading());
+    ASSERT_TRUE(waitUntil([&] { return !loading(); }));
+    EXPECT_EQ(loads(), 1u);
+    const auto sent = server.requests("POST", "/api/get/getmydowns");
+    EXPECT_EQ(sent.back().formValue("names"), "PaintPal");
+    emit upDataBus.uplist();
+    ASSERT_TRUE(waitUntil([&] { return loads() == 2u; }));
+    EXPECT_FALSE(loading()) << "an install's reload shows no loading state";
+}
+
+TEST_F(DownloadsPageTest, NoAnswerGoesToTheErrorHandlerAndKeepsTheState)
+{
+    RegInstalled.setValue(QStringLiteral("PaintPal"), 3);
+    server.script("POST", "/api/get/getmydowns",
+                  {fakeserver::Reply::withStatus(500), fakeserver::Reply::withStatus(500)});
+    page->load_page_data();
+    ASSERT_TRUE(waitUntil([&] { return !errors.isEmpty(); }, 10000));
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("获取软件数据失败，请检查网络是否正常。官网：")));
+    QTest::qWait(100);
+    EXPECT_TRUE(loading());
+    EXPECT_FALSE(page->is_load_page_data);
+    page->load_page_data();
+    ASSERT_TRUE(waitUntil([&] { return page->is_load_page_data; }));
+    EXPECT_EQ(loads(), 2u);
+}
+
+TEST_F(DownloadsPageTest, ARefusalShowsItsMessageThenRendersAsUsual)
+{
+    RegInstalled.setValue(QStringLiteral("PaintPal"), 3);
+    for (const char *answer : {R"({"code":1003,"msg":"拒绝了","data":{}})", R"({"code":1003,"data":{}})"}) {
+        SCOPED_TRACE(answer);
+        server.script("POST", "/api/get/getmydowns", {fakeserver::Reply::json(answer)});
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto *box = openMessageBox()) {
+                shown = box->contentLabel->text();
+                box->yesButton->click();
+            }
+        });
+        poll.start(20);
+        page->get_reload_data();
+        ASSERT_TRUE(waitUntil([&] { return !loading(); }, 10000));
+        EXPECT_EQ(shown, QByteArray(answer).contains("msg") ? QStringLiteral("拒绝了") : QStringLiteral("数据获取失败 请重试"));
+    }
+}
+
+TEST_F(DownloadsPageTest, AnInstallIsRecordedBeforeTheReloadsItCauses)
+{
+    QString storedWhenReloading;
+    QObject::connect(&upDataBus, &UpDataSignalBus::uplist, page.get(), [&] {
+        storedWhenReloading = RegInstalled.getValue(QStringLiteral("demo")).toString();
+    });
+    RegInstalled.setValue(QStringLiteral("demo"), 2);
+    DownRecordPtr entry = queue(QStringLiteral("demo"));
+    emit DownProgress.down_done(entry);
+    emit upDataBus.uplist();
+    EXPECT_EQ(storedWhenReloading, QStringLiteral("7"));
+}
+
+TEST_F(DownloadsPageTest, JumpSelectsTheQueueTabAndHandsTheNameOver)
+{
+    server.script("POST", "/api/get/getdowninfo",
+                  {fakeserver::Reply::json(R"({"code":1003})").after(std::chrono::milliseconds(200))});
+    queue(QStringLiteral("demo"));
+    page->JumpDownIng(QStringLiteral("demo"));
+    EXPECT_EQ(page->stackedWidget->currentWidget(), page->myDownIng);
+    EXPECT_EQ(page->Pivot->currentRouteKey(), QStringLiteral("myDownIng"));
+    EXPECT_EQ(page->myDownIng->queuedNames(), QStringList{QStringLiteral("demo")});
+    EXPECT_TRUE(loading()) << "a never-opened page still shows its loading state";
+    page->load_page_data();
+    ASSERT_TRUE(waitUntil([&] { return !loading(); }));
+    EXPECT_EQ(page->stackedWidget->currentWidget(), page->myDownIng);
+}
+
+TEST_F(DownloadsPageTest, HelpButtonShowsTheServersText)
+{
+    KoraGlobals.app_data = {{"appInfo", {{"downerrtips", "请检查磁盘空间"}}}};
+    QString shown;
+    widgettest::soon([&] {
+        auto *box = openMessageBox();
+        ASSERT_NE(box, nullptr);
+        shown = box->contentLabel->text();
+        box->yesButton->click();
+    });
+    page->PushButton->click();
+    EXPECT_EQ(shown, QStringLiteral("请检查磁盘空间"));
+    EXPECT_EQ(page->PushButton->text(), QStringLiteral("下载失败"));
+}
+
+}  // namespace
