@@ -247,6 +247,7 @@ TEST_F(DownloadCardTest, ProgressTickReadsTheRecordOnTheInjectedClock)
     EXPECT_EQ(card->HyperlinkLabel_2->text(), QStringLiteral("0.00%"));
 
     // The first real total only changes the total; later totals are not taken.
+    clock += 1;
     record->all_size = 4 * 1048576;
     card->updateProgress();
     EXPECT_EQ(card->CaptionLabel_4->text(), QStringLiteral("4.00MB"));

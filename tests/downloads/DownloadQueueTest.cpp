@@ -86,7 +86,11 @@ TEST_F(DownloadQueueTest, CancelledCardsAreSkippedAndARequeuedModuleKeepsItsPlac
     card("E")->PushButton_2->click();
     ASSERT_TRUE(waitUntil([&] { return errorSpy.size() == 3; }, 15000));
     EXPECT_EQ(started(), (std::vector<std::string>{"D", "F"}));
-    EXPECT_EQ(errorSpy.at(1).at(0).toString(), QStringLiteral("E"));
+    QStringList reported;
+    for (const auto &call : errorSpy)
+        reported << call.at(0).toString();
+    reported.sort();
+    EXPECT_EQ(reported, (QStringList{"D", "E", "F"})) << "the skipped card is reported by the queue";
 }
 
 TEST_F(DownloadQueueTest, ANameWithoutEntryShowsTheCardsButStartsNothing)

@@ -131,7 +131,7 @@ void Widget::http_done_respone(const QString &path, const QString &res)
         answer && answer->is_object() ? *answer : nlohmann::ordered_json::object();
     if (const auto code = envelope.find("code"); code != envelope.end() && *code == 1003) {
         const auto msg = envelope.find("msg");
-        Messages::showMessage(msg != envelope.end() && msg->is_string()
+        Messages.showMessage(msg != envelope.end() && msg->is_string()
                                   ? QString::fromStdString(msg->get<std::string>())
                                   : QStringLiteral("数据获取失败 请重试"));
     }
@@ -196,7 +196,7 @@ void Widget::down_done_updata(const nlohmann::ordered_json &btninfo)
 void Widget::unwidget_list(const QString &name)
 {
     myDown->del_favwidget(name);
-    Messages::showToast(QStringLiteral("模块卸载成功"));
+    Messages.showToast(QStringLiteral("模块卸载成功"));
 }
 
 void Widget::down_error_tips()
@@ -207,7 +207,7 @@ void Widget::down_error_tips()
         return;
     const auto tips = appInfo->find("downerrtips");
     if (tips != appInfo->end() && tips->is_string())
-        Messages::showMessage(QString::fromStdString(tips->get<std::string>()));
+        Messages.showMessage(QString::fromStdString(tips->get<std::string>()));
 }
 
 void Widget::JumpDownIng(const QString &name)

@@ -80,15 +80,17 @@ void Widget::start_down_item()
 {
     if (isDownIng || !isDownName || isDownName->isEmpty())
         return;
-    WidgetItem *card = queued(*isDownName);
+    // A copy: the report's receivers move the head on while it is delivered.
+    const QString head = *isDownName;
+    WidgetItem *card = queued(head);
     if (!card) {
         // A head without card (gone meanwhile) is passed over like a cancelled one.
-        emit DownProgress.down_error(*isDownName);
+        emit DownProgress.down_error(head);
         return;
     }
     if (card->is_cancel_queue) {
         kora::consoleLine(card->title() + QStringLiteral(" 已取消下载 跳过"));
-        emit DownProgress.down_error(*isDownName);
+        emit DownProgress.down_error(head);
         return;
     }
     verticalLayout->removeWidget(card);

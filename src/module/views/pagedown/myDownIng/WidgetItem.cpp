@@ -206,7 +206,7 @@ void WidgetItem::jieya_done_finished(bool state)
         on_save_complete();
         return;
     }
-    Messages::showMessage(QStringLiteral("检测模块一致性失败，安装过程可能被阻断，请重新安装。"));
+    Messages.showMessage(QStringLiteral("检测模块一致性失败，安装过程可能被阻断，请重新安装。"));
     on_error_complete(QStringLiteral("检测模块一致性失败"));
 }
 
@@ -221,8 +221,8 @@ void WidgetItem::on_save_complete()
     TransparentToolButton->show();
     ProgressBar->setValue(100);
     HyperlinkLabel_2->setText(QStringLiteral("100%"));
-    Messages::playSuccess();
-    Messages::showToast(title_ + QStringLiteral(" 安装成功！"), QString(), QStringLiteral("success"), nullptr, true);
+    Messages.playSuccess();
+    Messages.showToast(title_ + QStringLiteral(" 安装成功！"), QString(), QStringLiteral("success"), nullptr, true);
     QTimer::singleShot(CardTiming::current().endTipsDelay, this, [this] { set_end_tips(); });
 }
 
