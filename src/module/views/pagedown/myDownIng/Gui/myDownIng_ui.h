@@ -4,14 +4,13 @@
 // timer. The card builds it on itself and does all filling and wiring.
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Card.h"
+#include "kit/fluent/FormSupport.h"
 #include "kit/fluent/Hyperlink.h"
 #include "kit/fluent/Label.h"
 #include "kit/fluent/ProgressBar.h"
 #include "kit/fluent/Separator.h"
 
-#include <QColor>
 #include <QCoreApplication>
-#include <QFont>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QSizePolicy>
@@ -67,18 +66,14 @@ public:
 
     void setupUi(QWidget *Widget)
     {
-        if (Widget->objectName().isEmpty())
-            Widget->setObjectName("Widget");
+        namespace form = fluent::form;
+        form::nameHost(Widget, "Widget");
         Widget->resize(1094, 810);
 
         ElevatedCardWidget = new fluent::ElevatedCardWidget(Widget);
         ElevatedCardWidget->setObjectName("ElevatedCardWidget");
         ElevatedCardWidget->setGeometry(70, 145, 961, 171);
-        QSizePolicy panelPolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        panelPolicy.setHorizontalStretch(0);
-        panelPolicy.setVerticalStretch(0);
-        panelPolicy.setHeightForWidth(ElevatedCardWidget->sizePolicy().hasHeightForWidth());
-        ElevatedCardWidget->setSizePolicy(panelPolicy);
+        form::setPolicy(ElevatedCardWidget, QSizePolicy::Preferred, QSizePolicy::Fixed);
         verticalLayout_2 = new QVBoxLayout(ElevatedCardWidget);
         verticalLayout_2->setSpacing(6);
         verticalLayout_2->setObjectName("verticalLayout_2");
@@ -86,11 +81,7 @@ public:
 
         widget = new QWidget(ElevatedCardWidget);
         widget->setObjectName("widget");
-        QSizePolicy rowPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        rowPolicy.setHorizontalStretch(0);
-        rowPolicy.setVerticalStretch(0);
-        rowPolicy.setHeightForWidth(widget->sizePolicy().hasHeightForWidth());
-        widget->setSizePolicy(rowPolicy);
+        form::setPolicy(widget, QSizePolicy::Preferred, QSizePolicy::Preferred);
         widget->setMinimumSize(QSize(0, 40));
         widget->setMaximumSize(QSize(16777215, 40));
         horizontalLayout_3 = new QHBoxLayout(widget);
@@ -103,11 +94,7 @@ public:
         horizontalLayout_3->addWidget(TransparentToolButton_2);
         Title = new fluent::StrongBodyLabel(widget);
         Title->setObjectName("Title");
-        QFont titleFont;
-        titleFont.setFamilies({QString::fromUtf8("Microsoft YaHei")});
-        titleFont.setPointSize(11);
-        titleFont.setBold(true);
-        Title->setFont(titleFont);
+        Title->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 11, true));
         horizontalLayout_3->addWidget(Title);
         horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
         horizontalLayout_3->addItem(horizontalSpacer);
@@ -125,7 +112,7 @@ public:
 
         widget_4 = new QWidget(ElevatedCardWidget);
         widget_4->setObjectName("widget_4");
-        widget_4->setSizePolicy(rowPolicy);
+        form::setPolicy(widget_4, QSizePolicy::Preferred, QSizePolicy::Preferred);
         horizontalLayout_4 = new QHBoxLayout(widget_4);
         horizontalLayout_4->setSpacing(9);
         horizontalLayout_4->setObjectName("horizontalLayout_4");
@@ -150,7 +137,7 @@ public:
 
         widget_2 = new QWidget(ElevatedCardWidget);
         widget_2->setObjectName("widget_2");
-        widget_2->setSizePolicy(rowPolicy);
+        form::setPolicy(widget_2, QSizePolicy::Preferred, QSizePolicy::Preferred);
         widget_2->setMaximumSize(QSize(16777215, 60));
         horizontalLayout = new QHBoxLayout(widget_2);
         horizontalLayout->setObjectName("horizontalLayout");
@@ -256,18 +243,18 @@ public:
     }
 
 private:
-    static inline const QColor kLabelLight{102, 102, 102};
-    static inline const QColor kLabelDark{198, 198, 198};
-    static inline const QColor kStatusDark{211, 211, 211};
+    static constexpr int kLabelDark = 198;
+    static constexpr int kStatusDark = 211;
 
     static QString tr(const char *text) { return QCoreApplication::translate("Widget", text); }
 
-    static fluent::CaptionLabel *makeCaption(QWidget *parent, const char *name, const QColor &dark)
+    // Caption labels are #666666 in the light theme and a light grey of this level in the dark one.
+    static fluent::CaptionLabel *makeCaption(QWidget *parent, const char *name, int darkLevel)
     {
         auto *label = new fluent::CaptionLabel(parent);
         label->setObjectName(name);
-        label->setProperty("lightColor", kLabelLight);
-        label->setProperty("darkColor", dark);
+        fluent::form::setLightColor(label, 102, 102, 102);
+        fluent::form::setDarkColor(label, darkLevel, darkLevel, darkLevel);
         return label;
     }
 
