@@ -1,10 +1,80 @@
 #!/usr/bin/env bash
-# Builds the client and starts it.
+# Builds the client and runs KoraMain against the fake vendor services on
+# 127.0.0.1: starts kora-fakeserver, writes a development ".env" beside the
+# programs that points at it, and starts KoraMain on your display. Without a
+# display it runs under Xvfb, saves a screenshot of the window into the build
+# folder and stops again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-build_dir=${KORA_BUILD_DIR:-build}
-if [ -x "$build_dir/bin/KoraLauncher" ]; then
-  exec "$build_dir/bin/KoraLauncher" "$@"
+build_dir=$(cd "${KORA_BUILD_DIR:-build}" && pwd)
+bin="$build_dir/bin"
+run_dir="$build_dir/run"
+mkdir -p "$run_dir"
+
+# Test-only secrets shared by the fake services and the client.
+export KORA_AES_KEY=demo-aes-key-16c
+export KORA_SIGN_PREFIX=demo-prefix-
+export KORA_SIGN_OFFSET=4242
+export KORA_SIGN_SUFFIX=-demo-suffix
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+"$bin/kora-fakeserver" --port 0 >"$run_dir/fakeserver.log" 2>&1 &
+pids+=($!)
+api=""
+for _ in $(seq 100); do
+  api=$(sed -n 's/^web API: //p' "$run_dir/fakeserver.log")
+  [ -n "$api" ] && break
+  sleep 0.1
+done
+[ -n "$api" ] || { echo "the fake services did not start:"; cat "$run_dir/fakeserver.log"; exit 1; }
+site=${api%api/}
+echo "fake web API: $api"
+
+cat >"$bin/.env" <<ENV
+IS_KORAAI_ENV=MAINDEV
+KORA_API_BASE_URL=$api
+KORA_API_DEV_BASE_URL=$api
+KORA_WEBSITE_URL=$site
+KORA_DEV_TOKEN=demo-dev-token-0000
+KORA_AES_KEY=$KORA_AES_KEY
+KORA_SIGN_PREFIX=$KORA_SIGN_PREFIX
+KORA_SIGN_OFFSET=$KORA_SIGN_OFFSET
+KORA_SIGN_SUFFIX=$KORA_SIGN_SUFFIX
+ENV
+chmod 600 "$bin/.env"
+
+# The client's settings and data stay in the build folder, apart from yours.
+export XDG_CONFIG_HOME="$run_dir/config" XDG_DATA_HOME="$run_dir/data" XDG_STATE_HOME="$run_dir/state"
+export APPDATA="$run_dir/appdata" PROGRAMDATA="$run_dir/programdata"
+export XDG_RUNTIME_DIR="$run_dir/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+
+if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
+  echo "starting KoraMain on $DISPLAY"
+  (cd "$bin" && "$bin/KoraMain")
+  exit 0
 fi
-echo "Built the libraries and tests into $build_dir; no program to start yet."
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >"$run_dir/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+echo "no display found: running KoraMain under Xvfb ($display)"
+(cd "$bin" && exec "$bin/KoraMain") >"$run_dir/KoraMain.log" 2>&1 &
+main_pid=$!
+pids+=("$main_pid")
+if ! timeout 60 xdotool search --sync --onlyvisible --name '柯拉AI' >/dev/null; then
+  echo "KoraMain showed no window; its output:"; cat "$run_dir/KoraMain.log"; exit 1
+fi
+sleep 2  # let the pages paint
+shot="$build_dir/koramain-screenshot.png"
+"$bin/kora-screenshot" "$shot"
+echo "KoraMain is up; screenshot of its window: $shot"

@@ -88,6 +88,9 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
     server_.route("POST", "/api/*", [this](const RecordedRequest &request) {
         return handle(request.path.substr(5), request);
     });
+    server_.route("GET", "/pages/*", [](const RecordedRequest &request) {
+        return Reply::text("演示页面：" + request.path.substr(7) + "\n这里是服务条款或隐私政策的正文。");
+    });
     server_.route("GET", "/images/*", [this](const RecordedRequest &request) {
         const std::string name = request.path.substr(8);
         const auto names = pictureNames();
@@ -219,6 +222,34 @@ bool FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
     return known;
 }
 
+FakeWebApi::Json FakeWebApi::startupData() const
+{
+    const std::string site = server_.baseUrl() + "/";
+    Json d;
+    d["userInfo"] = {{"token", "demo-session-token-0123456789"}, {"nick", "体验用户"},
+                     {"mobile", "138****0000"}, {"email", ""}};
+    d["appInfo"] = {{"appname", "柯拉AI"}, {"darkcolor", "#202020"}, {"theme", "LIGHT"},
+                    {"topjumpUrl", site}, {"setModuleIcon", true},
+                    {"downerrtips", "下载失败时，请检查网络与磁盘空间后重新下载。"}};
+    d["aboutInfo"] = {{"text", "柯拉AI 是一个开箱即用的 AI 应用商店。"},
+                      {"terms", site + "pages/terms"}, {"privacy", site + "pages/privacy"},
+                      {"email", "support@example.com"}, {"www", site}, {"mp", "柯拉AI"},
+                      {"qun", "123456789"}, {"qunurl", site + "pages/group"}};
+    d["homeMessage"] = {{"show", false}, {"title", ""}, {"content", ""}, {"openurl", ""}, {"isexit", false}};
+    d["appUpdate"] = {{"alert", false}, {"red", false}, {"show", false}, {"title", "发现新版本"},
+                      {"desc", "修复了一些问题。"}, {"btnname", "立即更新"}, {"openurl", ""},
+                      {"downurl", site + "download/KoraSetup.exe"}, {"exename", "KoraSetup.exe"},
+                      {"isauto", false}};
+    d["pageListInfo"] = {{"headtitle", "发现 AI 应用"}, {"headdesc", "下载即用，一键启动"},
+                         {"sortlist", Json::array({
+                              {{"name", "all"}, {"title", "全部"}},
+                              {{"name", "image"}, {"title", "图像"}},
+                              {{"name", "audio"}, {"title", "音频"}},
+                              {{"name", "text"}, {"title", "文本"}},
+                          })}};
+    return d;
+}
+
 Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request)
 {
     if (!signatureOk(request))
@@ -227,24 +258,8 @@ Reply FakeWebApi::handle(const std::string &path, const RecordedRequest &request
     if (!fixed.is_null())
         return Reply::json(envelope(fixed).dump());
 
-    if (path == "get/getdata") {
-        Json d;
-        d["userInfo"] = {{"token", "demo-session-token"}, {"nickname", "体验用户"}, {"email", ""},
-                         {"avatar", server_.baseUrl() + "/images/avatar.png"}};
-        d["appInfo"] = {{"appname", "柯拉AI"}, {"theme", "LIGHT"}, {"color", "#8959f4"}, {"color_red", "#ec3a4e"},
-                        {"website", server_.baseUrl() + "/"}, {"moduleicon", false}};
-        d["aboutInfo"] = {{"terms", server_.baseUrl() + "/pages/terms"}, {"privacy", server_.baseUrl() + "/pages/privacy"},
-                          {"contact", "客服微信：kora-demo"}};
-        d["homeMessage"] = {{"show", false}, {"title", ""}, {"message", ""}, {"page", ""}, {"quit", false}};
-        d["appUpdate"] = {{"alert", false}, {"show", false}, {"red", false}};
-        d["pageListInfo"] = Json::array({
-            {{"sort", "all"}, {"title", "全部"}},
-            {{"sort", "image"}, {"title", "图像"}},
-            {{"sort", "audio"}, {"title", "音频"}},
-            {{"sort", "text"}, {"title", "文本"}},
-        });
-        return Reply::json(envelope(d).dump());
-    }
+    if (path == "get/getdata")
+        return Reply::json(envelope(startupData()).dump());
     if (path == "get/getlist")
         return Reply::json(envelope(listFor(request.formValue("sort").value_or("all"))).dump());
     if (path == "get/getdetail") {

@@ -52,6 +52,9 @@ public:
     void setData(const std::string &path, Json data);
     Json data(const std::string &path) const;
 
+    // The complete start-up record answered on get/getdata.
+    Json startupData() const;
+
     // The demo catalogue: module records in list order.
     Json modules() const;
     // PNG bytes of a demo picture (a coloured tile that depends on the name).

@@ -25,6 +25,8 @@ signals:
     void krThemeSignal(const QString &theme);
     // The main window's new width in pixels.
     void widthSignal(int width);
+    // Quit the program as the tray's quit entry does.
+    void windowQuit();
     // Show the text of a web page in a dialog.
     void showWebUrl(const QString &url, const QString &title);
 };

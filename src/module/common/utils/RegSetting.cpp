@@ -66,6 +66,11 @@ void toolRegSetting::writeOut()
         QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void toolRegSetting::sync()
+{
+    writeOut();
+}
+
 void toolRegSetting::setValue(const QString &key, const QVariant &value)
 {
     settings().setValue(key, value);

@@ -34,6 +34,8 @@ public:
     QVariant getValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
     void removeValue(const QString &key);
     void clearSettings();
+    // Writes anything pending out now (before the process ends at once).
+    void sync();
     // Every key of the scope with its value.
     QVariantMap get_all_settings() const;
 

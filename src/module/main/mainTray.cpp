@@ -1,0 +1,162 @@
+// Tray icon and menu, hiding to the tray on close, quit and restart.
+#include "module/main/mainWidget.h"
+
+#include "kit/core/AppConfig.h"
+#include "kit/fluent/FluentIcon.h"
+#include "kit/fluent/RoundMenu.h"
+#include "module/common/globals/downProgress.h"
+#include "module/common/globals/runexe_globals.h"
+#include "module/common/utils/RegSetting.h"
+#include "module/tools/Console.h"
+#include "module/tools/Messages.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Processes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+using kora::consoleLine;
+
+namespace {
+
+// The vendor's web site as the tooltip shows it: without its scheme.
+QString websiteWithoutScheme()
+{
+    const QString site = kora::AppConfig::value(kora::Setting::WebsiteUrl);
+    const QUrl url(site);
+    if (!url.isValid() || url.host().isEmpty())
+        return site;
+    return url.toString(QUrl::RemoveScheme | QUrl::StripTrailingSlash).mid(2);
+}
+
+bool modulesRunning()
+{
+    for (const auto &runner : RunExeList.runProcessList)
+        if (runner)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void mainWindow::add_tray_icon()
+{
+    const QIcon appIcon(QStringLiteral(":/images/ico"));
+    tray_icon = new QSystemTrayIcon(this);
+    tray_icon->setIcon(appIcon);
+    connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        guarded("trayActivated", [&] { trayActivated(reason); });
+    });
+    tray_icon->hide();
+
+    tray_menu = new fluent::SystemTrayMenu(QString(), this);
+    tray_menu->setObjectName(QStringLiteral("tray_menu"));
+    tray_menu_main = new fluent::Action(appIcon, QStringLiteral("显示主界面"), tray_menu);
+    tray_menu_theme = new fluent::Action(QStringLiteral("主题"), tray_menu);
+    tray_menu_setting = new fluent::Action(fluent::FluentIcon::SETTING, QStringLiteral("设置"), tray_menu);
+    tray_menu_restart = new fluent::Action(fluent::FluentIcon::POWER_BUTTON, QStringLiteral("重启应用"), tray_menu);
+    tray_menu_out = new fluent::Action(QStringLiteral("退出"), tray_menu);
+    connect(tray_menu_main, &QAction::triggered, this, [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
+    connect(tray_menu_theme, &QAction::triggered, this, [this] { guarded("on_tray_theme", [&] { on_tray_theme(); }); });
+    connect(tray_menu_setting, &QAction::triggered, this,
+            [this] { guarded("on_click_setting", [&] { on_click_setting(); }); });
+    connect(tray_menu_restart, &QAction::triggered, this,
+            [this] { guarded("on_click_restart", [&] { on_click_restart(); }); });
+    connect(tray_menu_out, &QAction::triggered, this, [this] { guarded("exit_tray_app", [&] { exit_tray_app(); }); });
+    tray_menu->addActions({tray_menu_main, tray_menu_theme, tray_menu_setting, tray_menu_restart, tray_menu_out});
+
+    tray_icon->setToolTip(QStringLiteral("柯拉AI客户端\n官网:") + websiteWithoutScheme());
+    tray_icon->setContextMenu(tray_menu);
+}
+
+void mainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason == QSystemTrayIcon::DoubleClick)
+        showAppRaise();
+}
+
+void mainWindow::on_tray_theme()
+{
+    showAppRaise();
+    QTimer::singleShot(200, this, [this] { guarded("onClickMainTheme", [&] { onClickMainTheme(); }); });
+}
+
+void mainWindow::closeEvent(QCloseEvent *event)
+{
+    if (allowClose) {
+        tray_icon->hide();
+        init_hwnd_Window(true);
+        QApplication::quit();
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
+    tray_icon->show();
+    if (first_time_minimized == 0) {
+        first_time_minimized = 1;
+        RegWindowSettings.setValue(QStringLiteral("minimized"), 1);
+        tray_icon->showMessage(QStringLiteral("柯拉AI"), QStringLiteral("已最小化到系统托盘"),
+                               QIcon(QStringLiteral(":/images/ico")), 3000);
+    }
+}
+
+void mainWindow::exit_tray_app()
+{
+    showAppRaise();
+    QString question = QStringLiteral("确定要退出柯拉AI吗？");
+    if (!DownProgress.downList.isEmpty())
+        question = QStringLiteral("还有未完成的下载任务，退出则中断下载。确定要退出吗？");
+    if (!RunExeList.runProcessList.isEmpty())
+        question = QStringLiteral("已有模块在运行，确定要退出吗？");
+    if (!Messages.showMessage(question))
+        return;
+    stopAllModules();
+    allowClose = true;
+    close();
+}
+
+void mainWindow::on_click_restart()
+{
+    if (!RunExeList.runProcessList.isEmpty()) {
+        showAppRaise();
+        if (!Messages.showMessage(QStringLiteral("确定要重启应用吗？已启动的模块都会被关闭。")))
+            return;
+    }
+    stopAllModules();
+    start_on_click_restart();
+}
+
+void mainWindow::start_on_click_restart()
+{
+    const QString folder = platform::installFolder();
+    const platform::StartResult started =
+        QDir::setCurrent(folder) ? platform::startProgram(platform::launcherProgramPath(), {}, folder)
+                                 : platform::StartResult{false, 0, QStringLiteral("no install folder")};
+    if (!started.started) {
+        // Without a launcher nothing would come back: the program stays.
+        consoleLine(QStringLiteral("重启失败"));
+        Messages.showToast(QStringLiteral("重启失败"), {}, QStringLiteral("error"));
+        return;
+    }
+    exitProcess(0);
+}
+
+void mainWindow::stopAllModules()
+{
+    emit RunExeList.stopAllProcess();
+    QElapsedTimer waited;
+    waited.start();
+    while (modulesRunning() && waited.elapsed() < moduleStopWaitMs_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    if (modulesRunning())
+        consoleLine(QStringLiteral("仍有模块未能结束"));
+}

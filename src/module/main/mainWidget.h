@@ -1,0 +1,168 @@
+#pragma once
+// The one main window of KoraMain: start-up data, navigation and pages, the
+// end of the signal buses, module starts, size, theme, tray, quit and
+// restart, and the handler of errors that no operation catches. Its
+// operations are spread over the mainWindow*.cpp units by concern.
+#include "kit/fluent/window/MSFluentWindow.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class HttpAjax;
+class FloatingToolTip;
+class FeedbackWidget;
+class AboutWidget;
+class pageWebWidget;
+namespace fluent {
+class Action;
+class SystemTrayMenu;
+}
+namespace platform {
+class RestoreServer;
+}
+namespace pagelist {
+class Widget;
+}
+namespace pagemodule {
+class Widget;
+}
+namespace pagedown {
+class Widget;
+}
+namespace pagerun {
+class Widget;
+}
+namespace pagedetail {
+class Widget;
+}
+
+class mainWindow : public fluent::MSFluentWindow
+{
+    Q_OBJECT
+public:
+    using Json = nlohmann::ordered_json;
+    // Ends the process at once with the code (start-up exits, restart).
+    using ExitFunction = std::function<void(int code)>;
+
+    mainWindow();
+    ~mainWindow() override;
+
+    // Start-up and start-up data.
+    void init_app_widget();
+    void initMainWindow();
+    void showMainUi();
+    void init_hwnd_Window(bool isClose = true);
+    QString init_save_filepath();
+
+    // Navigation and page switching.
+    void initNavigation();
+    void leftNavShowPage(int index);
+    void onclick_show_detail(const QString &name);
+    void onclick_hide_detail();
+    void show_ShowRedDot(const QString &name, bool value);
+    void _click_JumpDownIng(const QString &name);
+    void _click_JumpWaitDownIng(const QString &name);
+
+    // Signal routing, dialogs and module start.
+    void bind_Signals();
+    void onMainSignal(const QString &name = {}, const QString &value = {});
+    void on_start_module_app(const Json &item);
+    void show_web_url(const QString &url, const QString &title);
+    void showFeedback();
+    void showAbout();
+    void showMyUser();
+    void on_click_setting();
+    void check_update_main();
+
+    // Window size, position, bringing to the front.
+    void save_window_size(int width, int height);
+    void showAppRaise();
+    void init_size_Window();
+    void set_resize_windows(int width, int height);
+
+    // Theme and title-bar buttons.
+    void init_set_theme();
+    void on_set_theme(const QString &theme);
+    void onClickMainTheme();
+    void onClickKoraUrl();
+
+    // Tray, close, quit and restart.
+    void add_tray_icon();
+    void on_tray_theme();
+    void trayActivated(QSystemTrayIcon::ActivationReason reason);
+    void exit_tray_app();
+    void on_click_restart();
+    void start_on_click_restart();
+
+    // Errors that no operation caught: logged, uploaded (rate-limited) and
+    // shown; never a second box while one is open.
+    void global_exception_handler(const QString &exc_type, const QString &exc_value,
+                                  const QStringList &exc_traceback);
+    // Runs an operation; what it throws goes to global_exception_handler.
+    void guarded(const char *where, const std::function<void()> &operation);
+    void reportException(const char *where, const std::exception_ptr &error);
+
+    // Tests replace the immediate process end and shorten the wait for modules.
+    void setExitFunction(ExitFunction exit) { exitFunction_ = std::move(exit); }
+    void setModuleStopWait(int milliseconds) { moduleStopWaitMs_ = milliseconds; }
+    bool errorBoxOpen() const { return errorBoxOpen_; }
+    platform::RestoreServer *restoreServer() const { return restoreServer_; }
+
+    // Attributes of the window.
+    QSize win_resize{1080, 700};
+    QSize min_resize{900, 600};
+    bool allowClose = false;
+    QPointer<pageWebWidget> _webWidget;
+    QPointer<FeedbackWidget> _FeedbackWidget;
+    QPointer<AboutWidget> _AboutWidget;
+    int first_time_minimized = 0;
+    FloatingToolTip *_FloatingToolTip = nullptr;
+    QPointer<QWidget> Active_widget;
+    std::unique_ptr<HttpAjax> _httpajax;
+    Json updateinfo = Json::object();
+
+    pagelist::Widget *page_list_widget = nullptr;
+    pagemodule::Widget *page_module_widget = nullptr;
+    pagedown::Widget *page_down_widget = nullptr;
+    pagerun::Widget *page_run_widget = nullptr;
+    pagedetail::Widget *page_detail_widget = nullptr;
+    NavigationBarPushButton *nav_home = nullptr;
+    NavigationBarPushButton *nav_modele = nullptr;
+    NavigationBarPushButton *nav_down = nullptr;
+    NavigationBarPushButton *nav_run = nullptr;
+    NavigationBarPushButton *nav_about = nullptr;
+
+    QSystemTrayIcon *tray_icon = nullptr;
+    fluent::SystemTrayMenu *tray_menu = nullptr;
+    fluent::Action *tray_menu_main = nullptr;
+    fluent::Action *tray_menu_theme = nullptr;
+    fluent::Action *tray_menu_setting = nullptr;
+    fluent::Action *tray_menu_restart = nullptr;
+    fluent::Action *tray_menu_out = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    // The three start-up exits with code 10 share these steps.
+    void exitStartup(const QString &message);
+    // Ends every module program and waits (bounded) for their runners.
+    void stopAllModules();
+    void exitProcess(int code);
+
+    ExitFunction exitFunction_;
+    int moduleStopWaitMs_ = 5000;
+    bool errorBoxOpen_ = false;
+    platform::RestoreServer *restoreServer_ = nullptr;
+};

@@ -1,0 +1,6 @@
+#include "module/main/placeholders/FeedbackWidgetPlaceholder.h"
+
+FeedbackWidget::FeedbackWidget(QWidget *parent)
+    : PlaceholderDialog(parent, QStringLiteral("FeedbackWidget"), QStringLiteral("需求反馈"))
+{
+}

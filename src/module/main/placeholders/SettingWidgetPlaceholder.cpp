@@ -1,0 +1,6 @@
+#include "module/main/placeholders/SettingWidgetPlaceholder.h"
+
+SettingWidget::SettingWidget()
+    : PlaceholderDialog(nullptr, QStringLiteral("SettingWidget"), QStringLiteral("设置"))
+{
+}
