@@ -252,6 +252,20 @@ TEST_F(MainWindowTest, ThemeDecisions)
     EXPECT_EQ(themes.at(2).at(0).toString(), QStringLiteral("LIGHT"));
 }
 
+// The tray's theme entry brings the window up first and switches 200 ms later.
+TEST_F(MainWindowTest, TrayThemeEntrySwitchesAfterTheWindowIsUp)
+{
+    ASSERT_TRUE(build());
+    window->hide();
+    window->tray_menu_theme->trigger();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(fluent::isDarkTheme());
+    QTest::qWait(100);
+    EXPECT_FALSE(fluent::isDarkTheme());
+    EXPECT_TRUE(waitUntil([] { return fluent::isDarkTheme(); }, 2000));
+    EXPECT_EQ(window->tray_menu_theme->text(), QStringLiteral("浅色主题"));
+}
+
 TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
 {
     ASSERT_TRUE(build());

@@ -181,6 +181,8 @@ void mainWindow::exitStartup(const QString &message)
 
 void mainWindow::exitProcess(int code)
 {
+    // Requests still running are cancelled and waited for a short while.
+    HttpAjax::abortAll(std::chrono::seconds(3));
     RegWindowSettings.sync();
     exitFunction_(code);
 }
