@@ -5,6 +5,7 @@
 #include "kit/fluent/InfoBar.h"
 #include "kit/fluent/RoundMenu.h"
 #include "kit/fluent/Theme.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/main/MainPlaceholders.h"
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+
+#include <thread>
 
 using namespace maintest;
 using Json = nlohmann::ordered_json;
@@ -371,6 +374,19 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     EXPECT_TRUE(report.contains(QStringLiteral("failure with"))) << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("token-in-text-123")));
     toolUpLog.setClock({});
+}
+
+// Failures that other parts report, from any thread, end in the same box.
+TEST_F(MainWindowTest, ReportedErrorsReachTheHandlerOnTheGuiThread)
+{
+    ASSERT_TRUE(build());
+    window->installExceptionHandler();
+    std::thread worker([] { reportUnexpectedError(QStringLiteral("std::out_of_range"), QStringLiteral("no btninfo")); });
+    worker.join();
+    dialogs.answerNext(false);
+    EXPECT_TRUE(waitUntil([&] { return !dialogs.seen.empty(); }));
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].title, QStringLiteral("异常错误"));
 }
 
 TEST_F(MainWindowTest, RestoreChannelBringsTheWindowBack)

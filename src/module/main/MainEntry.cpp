@@ -151,6 +151,7 @@ int runKoraMain(int argc, char **argv)
         mainWindow *handlerWindow = window.get();
         app.setExceptionHandler(
             [handlerWindow](const std::exception_ptr &error) { handlerWindow->reportException("event", error); });
+        window->installExceptionHandler();
         window->setMicaEffectEnabled(true);
     } catch (...) {
         handleStartupFailure(describeException(std::current_exception(), QStringLiteral("start-up")));

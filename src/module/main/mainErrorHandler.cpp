@@ -3,12 +3,16 @@
 // id. The program goes on; the failed operation stays abandoned.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
 #include "module/main/ErrorText.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
 #include "module/tools/Messages.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QThread>
 #include <QMessageBox>
 
 #include <iostream>
@@ -26,6 +30,22 @@ void mainWindow::reportException(const char *where, const std::exception_ptr &er
 {
     const kora::ErrorText text = kora::describeException(error, where);
     global_exception_handler(text.type, text.value, text.trace);
+}
+
+void mainWindow::installExceptionHandler()
+{
+    QPointer<mainWindow> window(this);
+    setUnexpectedErrorHandler([window](const QString &type, const QString &message) {
+        const auto handle = [window, type, message] {
+            if (window)
+                window->global_exception_handler(type, message, {});
+        };
+        // The handler shows a box: it runs on the GUI thread.
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            handle();
+        else
+            QMetaObject::invokeMethod(QCoreApplication::instance(), handle, Qt::QueuedConnection);
+    });
 }
 
 void mainWindow::global_exception_handler(const QString &exc_type, const QString &exc_value,

@@ -6,6 +6,7 @@
 #include "kit/fluent/Theme.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/main/JsonTruth.h"
@@ -54,6 +55,7 @@ mainWindow::mainWindow() : fluent::MSFluentWindow(nullptr)
 
 mainWindow::~mainWindow()
 {
+    setUnexpectedErrorHandler({});
     // Module programs never outlive the window.
     emit RunExeList.stopAllProcess();
 }

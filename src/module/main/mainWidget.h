@@ -110,6 +110,9 @@ public:
     // Runs an operation; what it throws goes to global_exception_handler.
     void guarded(const char *where, const std::function<void()> &operation);
     void reportException(const char *where, const std::exception_ptr &error);
+    // From now on every error that no operation caught comes here, also those
+    // reported through reportUnexpectedError (from any thread).
+    void installExceptionHandler();
 
     // Tests replace the immediate process end and shorten the wait for modules.
     void setExitFunction(ExitFunction exit) { exitFunction_ = std::move(exit); }
