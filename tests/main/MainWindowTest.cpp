@@ -14,6 +14,7 @@
 #include "platform/RestoreChannel.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
@@ -373,7 +374,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     const QString report = Encryptor.decrypt(QString::fromStdString(uploads.back().formValue("message_encrypt").value_or(""))).value_or(QString());
     EXPECT_TRUE(report.contains(QStringLiteral("failure with"))) << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("token-in-text-123")));
-    toolUpLog.setClock({});
+    toolUpLog.setClock([] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; });
 }
 
 // Failures that other parts report, from any thread, end in the same box.
