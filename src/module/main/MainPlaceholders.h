@@ -6,7 +6,7 @@
 // catalogue list page
 #include "module/main/placeholders/PageListPlaceholder.h"
 // my-modules page
-#include "module/main/placeholders/PageModulePlaceholder.h"
+#include "module/views/pagemodule/myModule.h"
 // downloads page
 #include "module/main/placeholders/PageDownPlaceholder.h"
 // running-modules page
