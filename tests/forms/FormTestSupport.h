@@ -49,16 +49,20 @@ inline void checkWidgets(QWidget *host, const std::vector<WidgetRow> &rows)
             EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), row.parent);
         }
         const QSizePolicy policy = widget->sizePolicy();
-        if (row.horizontal)
+        if (row.horizontal) {
             EXPECT_EQ(policy.horizontalPolicy(), *row.horizontal);
-        if (row.vertical)
+        }
+        if (row.vertical) {
             EXPECT_EQ(policy.verticalPolicy(), *row.vertical);
+        }
         EXPECT_EQ(policy.horizontalStretch(), 0);
         EXPECT_EQ(policy.verticalStretch(), 0);
-        if (row.minimum)
+        if (row.minimum) {
             EXPECT_EQ(widget->minimumSize(), *row.minimum);
-        if (row.maximum)
+        }
+        if (row.maximum) {
             EXPECT_EQ(widget->maximumSize(), *row.maximum);
+        }
     }
 }
 
@@ -104,16 +108,25 @@ inline void checkLayouts(QWidget *host, const std::vector<LayoutRow> &rows)
         EXPECT_EQ(itemNames(layout), row.items);
         for (int i = 0; i < layout->count(); ++i)
             EXPECT_EQ(layout->itemAt(i)->alignment(), Qt::Alignment()) << i;
-        if (row.spacing)
+        if (row.spacing) {
             EXPECT_EQ(layout->spacing(), *row.spacing);
+        }
         if (row.margins) {
             // -1 is the style's default margin, whose size is the style's.
             const QMargins actual = layout->contentsMargins();
             const QMargins &want = *row.margins;
-            if (want.left() >= 0) EXPECT_EQ(actual.left(), want.left());
-            if (want.top() >= 0) EXPECT_EQ(actual.top(), want.top());
-            if (want.right() >= 0) EXPECT_EQ(actual.right(), want.right());
-            if (want.bottom() >= 0) EXPECT_EQ(actual.bottom(), want.bottom());
+            if (want.left() >= 0) {
+                EXPECT_EQ(actual.left(), want.left());
+            }
+            if (want.top() >= 0) {
+                EXPECT_EQ(actual.top(), want.top());
+            }
+            if (want.right() >= 0) {
+                EXPECT_EQ(actual.right(), want.right());
+            }
+            if (want.bottom() >= 0) {
+                EXPECT_EQ(actual.bottom(), want.bottom());
+            }
         }
     }
 }

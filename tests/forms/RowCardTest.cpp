@@ -216,7 +216,7 @@ TEST_F(RowCardTest, SavesPictures)
             listUi.verticalLayout->addWidget(card);
         }
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         formtest::savePicture(&window, "forms", "tabbed_frame_cards_" + suffix);
         formtest::savePicture(listUi.widget_scroll->findChild<pageCommonWidget *>(), "forms", "row_card_" + suffix);
