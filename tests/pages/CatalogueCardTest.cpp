@@ -292,15 +292,15 @@ TEST_F(CardTest, FavouriteRemovedElsewhereGreysTheMatchingHeart)
     const ModuleRecord item = makeModuleRecord(record);
     card.update_content(item);
     const QColor red(KoraGlobals.app_color_red);
-    EXPECT_TRUE(pagetest::iconDrawnIn(card.TransparentToolButton, red));
+    EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, red));
 
     emit upDataBus.del_fav("other");
     EXPECT_EQ((*item)["isfav"], true);
-    EXPECT_TRUE(pagetest::iconDrawnIn(card.TransparentToolButton, red));
+    EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, red));
 
     emit upDataBus.del_fav("fav");
     EXPECT_EQ((*item)["isfav"], false);
-    EXPECT_TRUE(pagetest::iconDrawnIn(card.TransparentToolButton, QColor("#666666")));
+    EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, QColor("#666666")));
 }
 
 TEST_F(CardTest, OnlyALeftPressOutsideTheButtonsOpensTheDetailPage)
@@ -354,10 +354,10 @@ TEST_F(CardFavouriteTest, TwoHeartClicksSendAddThenDel)
 
     card.TransparentToolButton->click();
     EXPECT_EQ((*item)["isfav"], true);
-    EXPECT_TRUE(pagetest::iconDrawnIn(card.TransparentToolButton, QColor(KoraGlobals.app_color_red)));
+    EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, QColor(KoraGlobals.app_color_red)));
     card.TransparentToolButton->click();
     EXPECT_EQ((*item)["isfav"], false);
-    EXPECT_TRUE(pagetest::iconDrawnIn(card.TransparentToolButton, QColor("#666666")));
+    EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, QColor("#666666")));
 
     ASSERT_TRUE(apitest::waitUntil([&] { return server.count("POST", "/api/set/addfav") == 2; }));
     const auto posts = server.requests("POST", "/api/set/addfav");
@@ -375,12 +375,8 @@ TEST_F(CardTest, SavesPictures)
     record["btninfo"]["title"] = "画境 AI 绘画";
     record["btninfo"]["desc"] = "输入一句话，生成一幅画。支持多种风格，细节丰富，出图快。";
     for (const auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
-        fluent::setTheme(theme);
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme == fluent::Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
-        window.setPalette(palette);
+        paintAsMainWindow(window, theme);
         auto *layout = new QHBoxLayout(&window);
         auto *card = new listItem(&window);
         card->update_content(makeModuleRecord(record));

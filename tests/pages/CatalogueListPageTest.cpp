@@ -480,15 +480,10 @@ TEST_F(PageTest, PicturesDelayedAtTheServerStillReachTheirCards)
 
 TEST_F(PageTest, SavesPictures)
 {
-    fluent::setThemeColor(QColor("#8959f4"));
     for (const auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
-        fluent::setTheme(theme);
         const QString suffix = theme == fluent::Theme::DARK ? "dark" : "light";
         QWidget window;
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme == fluent::Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
-        window.setPalette(palette);
+        formtest::paintAsMainWindow(window, theme);
         // The main window holds its pages in a stack, which sizes them.
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the catalogue tests: demo records, an answerer for the modal
-// message boxes the page opens, and a look at which colour a heart shows.
+// Helpers of the catalogue tests: demo records and an answerer for the
+// modal message boxes the page opens.
 #include "kit/fluent/MessageBox.h"
 
 #include <nlohmann/json.hpp>
@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
-#include <QImage>
 #include <QTimer>
 
 #include <string>
@@ -70,23 +69,5 @@ public:
 private:
     QTimer m_timer;
 };
-
-// Whether the button's icon is drawn mostly in the colour (opaque pixels).
-inline bool iconDrawnIn(QAbstractButton *button, const QColor &color)
-{
-    const QImage image = button->icon().pixmap(QSize(32, 32)).toImage();
-    int match = 0;
-    int other = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor pixel = image.pixelColor(x, y);
-            if (pixel.alpha() < 200)
-                continue;
-            const bool same = std::abs(pixel.red() - color.red()) < 8 && std::abs(pixel.green() - color.green()) < 8
-                              && std::abs(pixel.blue() - color.blue()) < 8;
-            (same ? match : other)++;
-        }
-    return match > 0 && other == 0;
-}
 
 }  // namespace pagetest
