@@ -355,6 +355,9 @@ TEST_F(CardFavouriteTest, TwoHeartClicksSendAddThenDel)
     card.TransparentToolButton->click();
     EXPECT_EQ((*item)["isfav"], true);
     EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, QColor(KoraGlobals.app_color_red)));
+    // Each request runs on a thread of its own: the first is waited for, so
+    // the server sees them in click order.
+    ASSERT_TRUE(apitest::waitUntil([&] { return server.count("POST", "/api/set/addfav") == 1; }));
     card.TransparentToolButton->click();
     EXPECT_EQ((*item)["isfav"], false);
     EXPECT_TRUE(iconDrawnIn(card.TransparentToolButton, QColor("#666666")));
