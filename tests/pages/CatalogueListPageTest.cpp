@@ -265,6 +265,7 @@ TEST_F(PageTest, ColumnsFollowTheWindowWidth)
     for (const Case &c : cases)
         EXPECT_EQ(pagelist::Widget::columnsForWidth(c.width), c.columns) << c.width;
 
+    api->setData("get/getlist", listOf(12));
     makePage();
     emit signalBus.widthSignal(1900);  // before any card: only the count changes
     EXPECT_EQ(page->column_count, 4);
