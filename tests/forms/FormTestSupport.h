@@ -3,6 +3,9 @@
 // parent, size policy, sizes) and the item order of each layout.
 #include "support/TestEnvironment.h"
 
+#include "kit/fluent/Theme.h"
+
+#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QLayout>
@@ -49,16 +52,20 @@ inline void checkWidgets(QWidget *host, const std::vector<WidgetRow> &rows)
             EXPECT_EQ(widget->parentWidget()->objectName().toStdString(), row.parent);
         }
         const QSizePolicy policy = widget->sizePolicy();
-        if (row.horizontal)
+        if (row.horizontal) {
             EXPECT_EQ(policy.horizontalPolicy(), *row.horizontal);
-        if (row.vertical)
+        }
+        if (row.vertical) {
             EXPECT_EQ(policy.verticalPolicy(), *row.vertical);
+        }
         EXPECT_EQ(policy.horizontalStretch(), 0);
         EXPECT_EQ(policy.verticalStretch(), 0);
-        if (row.minimum)
+        if (row.minimum) {
             EXPECT_EQ(widget->minimumSize(), *row.minimum);
-        if (row.maximum)
+        }
+        if (row.maximum) {
             EXPECT_EQ(widget->maximumSize(), *row.maximum);
+        }
     }
 }
 
@@ -104,16 +111,25 @@ inline void checkLayouts(QWidget *host, const std::vector<LayoutRow> &rows)
         EXPECT_EQ(itemNames(layout), row.items);
         for (int i = 0; i < layout->count(); ++i)
             EXPECT_EQ(layout->itemAt(i)->alignment(), Qt::Alignment()) << i;
-        if (row.spacing)
+        if (row.spacing) {
             EXPECT_EQ(layout->spacing(), *row.spacing);
+        }
         if (row.margins) {
             // -1 is the style's default margin, whose size is the style's.
             const QMargins actual = layout->contentsMargins();
             const QMargins &want = *row.margins;
-            if (want.left() >= 0) EXPECT_EQ(actual.left(), want.left());
-            if (want.top() >= 0) EXPECT_EQ(actual.top(), want.top());
-            if (want.right() >= 0) EXPECT_EQ(actual.right(), want.right());
-            if (want.bottom() >= 0) EXPECT_EQ(actual.bottom(), want.bottom());
+            if (want.left() >= 0) {
+                EXPECT_EQ(actual.left(), want.left());
+            }
+            if (want.top() >= 0) {
+                EXPECT_EQ(actual.top(), want.top());
+            }
+            if (want.right() >= 0) {
+                EXPECT_EQ(actual.right(), want.right());
+            }
+            if (want.bottom() >= 0) {
+                EXPECT_EQ(actual.bottom(), want.bottom());
+            }
         }
     }
 }
@@ -121,6 +137,43 @@ inline void checkLayouts(QWidget *host, const std::vector<LayoutRow> &rows)
 inline QColor colorProperty(QWidget *widget, const char *property)
 {
     return widget->property(property).value<QColor>();
+}
+
+// Opaque pixels of the button's icon in the colour, and in any other colour.
+inline std::pair<int, int> iconColorCount(const QAbstractButton *button, const QColor &color)
+{
+    const QImage image = button->icon().pixmap(QSize(32, 32)).toImage();
+    int match = 0;
+    int other = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 200)
+                continue;
+            const bool same = std::abs(pixel.red() - color.red()) <= 3 && std::abs(pixel.green() - color.green()) <= 3
+                              && std::abs(pixel.blue() - color.blue()) <= 3;
+            (same ? match : other)++;
+        }
+    return {match, other};
+}
+
+// Whether the icon is drawn in the colour alone.
+inline bool iconDrawnIn(const QAbstractButton *button, const QColor &color)
+{
+    const auto [match, other] = iconColorCount(button, color);
+    return match > 0 && other == 0;
+}
+
+// A window painted in the main window's surface colour of the theme (which
+// is set too), for review pictures.
+inline void paintAsMainWindow(QWidget &window, fluent::Theme theme)
+{
+    fluent::setThemeColor(QColor("#8959f4"));
+    fluent::setTheme(theme);
+    window.setAutoFillBackground(true);
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, theme == fluent::Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
+    window.setPalette(palette);
 }
 
 // Saves a picture for people to look at under test-output/<folder>.

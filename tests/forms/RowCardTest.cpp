@@ -142,21 +142,8 @@ TEST_F(RowCardTest, ChevronAsksForTheDetailPageByTheTopLevelName)
 TEST_F(RowCardTest, ChevronStaysGreyAfterAThemeSwitch)
 {
     pageCommonWidget card;
-    auto greyPixels = [&] {
-        const QImage image = card.TransparentToolButton->icon().pixmap(QSize(32, 32)).toImage();
-        int grey = 0;
-        int other = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                const QColor pixel = image.pixelColor(x, y);
-                if (pixel.alpha() < 200)
-                    continue;
-                const bool isGrey = std::abs(pixel.red() - 0x99) <= 3 && std::abs(pixel.green() - 0x99) <= 3
-                                    && std::abs(pixel.blue() - 0x99) <= 3;
-                (isGrey ? grey : other)++;
-            }
-        return std::pair{grey, other};
-    };
+    const QColor grey("#999999");
+    auto greyPixels = [&] { return formtest::iconColorCount(card.TransparentToolButton, grey); };
     const auto light = greyPixels();
     EXPECT_GT(light.first, 0);
     EXPECT_EQ(light.second, 0);
@@ -169,15 +156,10 @@ TEST_F(RowCardTest, ChevronStaysGreyAfterAThemeSwitch)
 // and the tabbed frame, in both themes.
 TEST_F(RowCardTest, SavesPictures)
 {
-    fluent::setThemeColor(QColor("#8959f4"));
     for (const auto theme : {fluent::Theme::LIGHT, fluent::Theme::DARK}) {
-        fluent::setTheme(theme);
         const QString suffix = theme == fluent::Theme::DARK ? "dark" : "light";
-        QWidget window;  // the window's surface, as the main window paints it
-        window.setAutoFillBackground(true);
-        QPalette palette = window.palette();
-        palette.setColor(QPalette::Window, theme == fluent::Theme::DARK ? QColor(32, 32, 32) : QColor(243, 243, 243));
-        window.setPalette(palette);
+        QWidget window;
+        formtest::paintAsMainWindow(window, theme);
         window.resize(1000, 720);
         auto *outer = new QVBoxLayout(&window);
         outer->setContentsMargins(0, 0, 0, 0);
@@ -216,7 +198,7 @@ TEST_F(RowCardTest, SavesPictures)
             listUi.verticalLayout->addWidget(card);
         }
         window.show();
-        QTest::qWaitForWindowExposed(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QCoreApplication::processEvents();
         formtest::savePicture(&window, "forms", "tabbed_frame_cards_" + suffix);
         formtest::savePicture(listUi.widget_scroll->findChild<pageCommonWidget *>(), "forms", "row_card_" + suffix);

@@ -104,8 +104,9 @@ TEST(ItemCardForm, WidgetsLayoutsAndTexts)
     }
     // Nothing else is disabled or hidden, and no style sheet is set.
     for (QWidget *child : host->findChildren<QWidget *>()) {
-        if (!child->objectName().startsWith("PillPushButton_"))
+        if (!child->objectName().startsWith("PillPushButton_")) {
             EXPECT_TRUE(child->isEnabled()) << child->objectName().toStdString();
+        }
         EXPECT_FALSE(child->isHidden()) << child->objectName().toStdString();
         EXPECT_TRUE(child->styleSheet().isEmpty()) << child->objectName().toStdString();
     }

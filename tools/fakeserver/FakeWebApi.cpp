@@ -38,6 +38,14 @@ const std::vector<DemoModule> &demoModules()
         {"102", "VoiceClone", "声临其境 声音克隆", "三十秒样本复刻你的声音。", "2.8GB", 5, false, false, true, "audio", {"语音", "克隆"}},
         {"103", "FaceFix", "焕颜 老照片修复", "修复模糊、划痕与褪色。", "1.6GB", 2, true, false, true, "image", {"修复"}},
         {"104", "StoryWriter", "妙笔 写作助手", "即将上线，敬请期待。", "6.0GB", 1, false, true, false, "text", {"写作", "大模型", "预告"}},
+        {"105", "SubtitleMaker", "字幕通 自动字幕", "识别视频语音，生成双语字幕。", "3.1GB", 4, false, false, true, "audio", {"字幕", "语音识别", "翻译", "视频", "双语", "批量", "离线", "免费"}},
+        {"106", "CodeBuddy", "码友 编程助手", "读懂代码，补全与解释。", "7.4GB", 2, false, false, false, "text", {"编程"}},
+        {"107", "PhotoMatting", "一键抠图", "人像与商品抠图，边缘细腻。", "0.9GB", 3, false, false, true, "image", {"抠图", "电商"}},
+        {"108", "MusicGen", "乐想 AI 作曲", "输入风格与情绪，生成一段配乐。", "5.5GB", 1, false, false, true, "audio", {"音乐", "作曲", "配乐"}},
+        {"109", "Upscaler", "超清 图片放大", "四倍放大，细节清晰。", "1.2GB", 6, false, false, true, "image", {"超分", "放大"}},
+        {"110", "DocChat", "文档问答", "上传文档，直接提问。", "8.8GB", 2, false, false, true, "text", {"问答", "文档", "大模型"}},
+        {"111", "VoiceChanger", "百变声 实时变声", "实时变声，直播可用。", "2.2GB", 1, false, false, true, "audio", {"变声"}},
+        {"112", "AnimeStyle", "动漫风 头像生成", "照片转动漫风格头像。", "3.9GB", 2, false, false, true, "image", {"动漫", "头像", "风格化"}},
     };
     return list;
 }
@@ -84,6 +92,19 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
         modules_.push_back(std::move(r));
     }
     modules_.push_back(showcaseModule());
+
+    // Catalogue variety the home page shows: a recommended badge, a module
+    // without counts and one without a cover picture.
+    for (auto &m : modules_) {
+        if (m["id"] == "101")
+            m["jiaobiao"] = "tuijian";
+        if (m["id"] == "107") {
+            m["downcount"] = "";
+            m["readcount"] = "";
+        }
+        if (m["id"] == "111")
+            m["imgname"] = "";
+    }
 
     server_.route("POST", "/api/*", [this](const RecordedRequest &request) {
         return handle(request.path.substr(5), request);
@@ -163,8 +184,9 @@ std::vector<std::string> FakeWebApi::pictureNames() const
 {
     std::vector<std::string> names;
     for (const auto &m : modules()) {
-        names.push_back(m["imgname"].get<std::string>());
-        names.push_back(m["descimgname"].get<std::string>());
+        for (const char *key : {"imgname", "descimgname"})
+            if (m[key] != "")
+                names.push_back(m[key].get<std::string>());
     }
     return names;
 }
@@ -198,7 +220,8 @@ FakeWebApi::Json FakeWebApi::listFor(const std::string &sort) const
         if (sort != "all" && !sort.empty() && m["sort"] != sort)
             continue;
         list.push_back(m);
-        pictures.push_back({{"imgname", m["imgname"]}, {"imgurl", pictureUrl(m["imgname"].get<std::string>())}});
+        if (m["imgname"] != "")
+            pictures.push_back({{"imgname", m["imgname"]}, {"imgurl", pictureUrl(m["imgname"].get<std::string>())}});
     }
     return {{"list", list}, {"downimages", pictures}};
 }

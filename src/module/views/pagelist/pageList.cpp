@@ -1,0 +1,295 @@
+#include "module/views/pagelist/pageList.h"
+
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/globals/UnexpectedError.h"
+#include "module/common/globals/koraglobals.h"
+#include "module/common/loadings/LoadingWidget.h"
+#include "module/common/signals/SignalBus.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/common/widgets/listitem/listItem.h"
+#include "module/tools/Console.h"
+#include "module/tools/DataJsonFormat.h"
+#include "module/tools/DownloadImagesThread.h"
+#include "module/tools/HttpAjax.h"
+#include "module/tools/Messages.h"
+
+#include <QSpacerItem>
+#include <QTimer>
+
+namespace pagelist {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+const char *const kCardPrefix = "pagelist_widget_";
+
+QString textOf(const Json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+bool hasRecords(const Json &data)
+{
+    if (!data.is_object())
+        return false;
+    const auto list = data.find("list");
+    return list != data.end() && list->is_array() && !list->empty();
+}
+
+// Each completed record becomes one record shared with its card.
+ModuleRecordList shareRecords(const Json &records)
+{
+    ModuleRecordList list;
+    for (const Json &record : records)
+        list.push_back(makeModuleRecord(record));
+    return list;
+}
+
+}  // namespace
+
+int Widget::requestDelayMs = 500;
+int Widget::renderDelayMs = 500;
+
+Widget::Widget(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    show_loading();
+    httpAjax = new HttpAjax(this);
+    connect(httpAjax, &HttpAjax::ajax_done, this, &Widget::http_done_respone);
+    httping = false;
+    dataFormat = std::make_unique<DataJsonFormat>();
+    ToolButton_reload->setIcon(fluent::FluentIcon::SYNC);
+    ToolButton_reload->setIconSize(QSize(13, 13));
+    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::on_column_count);
+    loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
+    init_pivot_info();
+    get_ajax_listdata();
+    _DownloadThread = std::make_unique<DownloadImagesThread>();
+    connect(&upDataBus, &UpDataSignalBus::uplist, this, &Widget::_ds__reload_data_ajax);
+    connect(&upDataBus, &UpDataSignalBus::unModel, this, &Widget::_ds__reload_data_ajax);
+    setObjectName("pageList");
+}
+
+// The picture thread is stopped and waited for by its own destructor.
+Widget::~Widget() = default;
+
+int Widget::columnsForWidth(int width)
+{
+    if (width > 2330)
+        return 5;
+    if (width > 1860)
+        return 4;
+    if (width > 1400)
+        return 3;
+    return 2;
+}
+
+void Widget::show_loading()
+{
+    SmoothScrollArea->hide();
+    widget_loading->show();
+    httping = true;
+    ToolButton_reload->hide();
+}
+
+void Widget::hide_loading()
+{
+    widget_loading->hide();
+    SmoothScrollArea->show();
+    httping = false;
+    ToolButton_reload->show();
+    frame_3->show();
+}
+
+void Widget::showReload()
+{
+    ToolButton_reload->show();
+    httping = false;
+}
+
+void Widget::init_pivot_info()
+{
+    // Start-up data without pageListInfo (or without one of its keys) gives
+    // empty texts, no tabs and a request without sort.
+    const Json &appData = KoraGlobals.app_data;
+    static const Json none = Json::object();
+    const auto info = appData.is_object() ? appData.find("pageListInfo") : appData.end();
+    const Json &pageListInfo = info != appData.end() && info->is_object() ? *info : none;
+    TitleLabel->setText(textOf(pageListInfo, "headtitle"));
+    CaptionLabel->setText(textOf(pageListInfo, "headdesc"));
+    const auto sortlist = pageListInfo.find("sortlist");
+    if (sortlist != pageListInfo.end() && sortlist->is_array()) {
+        for (const Json &entry : *sortlist) {
+            const QString key = textOf(entry, "name");
+            if (!sortName)
+                sortName = key;
+            Pivot->addItem(key, textOf(entry, "title"), [this] { click_sort_switch(); });
+        }
+    }
+    if (sortName)
+        Pivot->setCurrentItem(*sortName);
+    Pivot->setItemFontSize(14);
+}
+
+void Widget::get_ajax_listdata()
+{
+    hostpath = QStringLiteral("get/getlist");
+    AjaxParams params;
+    params.set(QStringLiteral("sort"), sortName ? AjaxValue(*sortName) : AjaxValue(std::monostate{}));
+    httpAjax->get_Thread_ajax(hostpath, params);
+}
+
+void Widget::click_sort_switch()
+{
+    const QString key = Pivot->currentRouteKey();
+    kora::consoleLine(QStringLiteral("切换排序：") + key);
+    if (sortName && key == *sortName)
+        return;
+    _reload_data_ajax(key);
+}
+
+void Widget::get_reload_data()
+{
+    _reload_data_ajax(sortName.value_or(QString()));
+}
+
+void Widget::_reload_data_ajax(const QString &key)
+{
+    if (httping) {
+        kora::consoleLine(QStringLiteral("正在加载，忽略点击：") + key);
+        Pivot->setCurrentItem(sortName.value_or(QString()));
+        return;
+    }
+    if (!key.isEmpty() || sortName)
+        sortName = key;
+    show_loading();
+    _ds__reload_data_ajax();
+}
+
+void Widget::_ds__reload_data_ajax()
+{
+    QTimer::singleShot(requestDelayMs, this, &Widget::get_ajax_listdata);
+}
+
+void Widget::http_done_respone(const QString &path, const QString &answer)
+{
+    if (path != hostpath)
+        return;
+    if (answer.isEmpty() || answer == QLatin1String("null")) {
+        Messages.showMessage(QStringLiteral("获取软件数据失败，请检查网络是否正常。"), QStringLiteral("提示"));
+        showReload();
+        return;
+    }
+    try {
+        handleAnswer(answer);
+    } catch (const std::exception &error) {
+        // A malformed answer ends its handling here.
+        showReload();
+        reportUnexpectedError(error);
+    }
+}
+
+void Widget::handleAnswer(const QString &answer)
+{
+    const Json envelope = Json::parse(answer.toStdString());
+    const auto code = envelope.find("code");
+    if (code != envelope.end() && code->is_number() && code->get<double>() == 1003) {
+        QString message = textOf(envelope, "msg");
+        if (message.isEmpty())
+            message = QStringLiteral("数据获取失败 请重试");
+        Messages.showMessage(message);
+        showReload();
+    }
+    const auto data = envelope.find("data");
+    if (data != envelope.end() && data->is_object() && !data->empty()) {
+        resdata = *data;
+        const auto images = data->find("downimages");
+        _DownloadThread->set_down_imhlist(images != data->end() && images->is_array() ? *images : Json::array());
+        _DownloadThread->start();
+        if (!hasRecords(*data))
+            showReload();
+    } else {
+        showReload();
+        resdata = Json{{"list", nullptr}};
+    }
+    QTimer::singleShot(renderDelayMs, this, &Widget::start_up_pagelist);
+}
+
+void Widget::start_up_pagelist()
+{
+    if (!hasRecords(resdata))
+        return;
+    try {
+        Json list = resdata["list"];
+        pagelist = shareRecords(dataFormat->get(list));
+        resdata = Json::object();
+        start_update_view();
+    } catch (const std::exception &error) {
+        reportUnexpectedError(error);
+    }
+}
+
+listItem *Widget::cardAt(int index) const
+{
+    return frame_pagelist->findChild<listItem *>(QString::fromLatin1(kCardPrefix) + QString::number(index));
+}
+
+void Widget::placeCard(QWidget *card, int index)
+{
+    gridLayout_7->removeWidget(card);
+    gridLayout_7->addWidget(card, index / column_count, index % column_count);
+}
+
+void Widget::start_update_view()
+{
+    const int count = static_cast<int>(pagelist.size());
+    const QList<listItem *> existing = frame_pagelist->findChildren<listItem *>();
+    for (int i = 0; i < count; ++i) {
+        listItem *card = cardAt(i);
+        if (!card) {
+            card = new listItem(frame_pagelist);
+            card->setObjectName(QString::fromLatin1(kCardPrefix) + QString::number(i));
+            gridLayout_7->addWidget(card, i / column_count, i % column_count);
+        } else if (card->isHidden()) {
+            card->show();
+            placeCard(card, i);
+        }
+        card->update_content(pagelist[static_cast<std::size_t>(i)], i);
+    }
+    if (!gridSpacer) {
+        gridSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+        gridLayout_7->addItem(gridSpacer, gridLayout_7->rowCount(), 0, 1, column_count);
+    }
+    for (listItem *card : existing) {
+        const QString suffix = card->objectName().mid(static_cast<int>(qstrlen(kCardPrefix)));
+        if (suffix.toInt() >= count)
+            card->hide();
+    }
+    up_data_done();
+}
+
+void Widget::up_data_done()
+{
+    kora::consoleLine(QStringLiteral("首页列表渲染完成"));
+    hide_loading();
+}
+
+void Widget::on_column_count(int width)
+{
+    const int columns = columnsForWidth(width);
+    if (columns == column_count)
+        return;
+    column_count = columns;
+    for (int i = 0; i < static_cast<int>(pagelist.size()); ++i)
+        if (listItem *card = cardAt(i))
+            placeCard(card, i);
+}
+
+}  // namespace pagelist
