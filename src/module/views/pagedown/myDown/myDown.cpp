@@ -1,6 +1,7 @@
 #include "module/views/pagedown/myDown/myDown.h"
 
 #include "module/common/globals/ModuleRecord.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/views/pagedown/myDown/myDownItem.h"
 
 #include <QLayout>
@@ -36,7 +37,11 @@ void Widget::addItems(const nlohmann::ordered_json &data)
                 cards->addWidget(card);
             }
             widget_refs.insert(name, i);
-            card->update_content(makeModuleRecord(record), i);
+            try {
+                card->update_content(makeModuleRecord(record), i);
+            } catch (const std::exception &error) {
+                reportUnexpectedError(error);
+            }
             card->show();
             ++i;
         }

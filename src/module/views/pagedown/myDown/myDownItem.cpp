@@ -2,11 +2,11 @@
 
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/downProgress.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/common/utils/btn_button.h"
-#include "module/tools/Console.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/Messages.h"
 
@@ -33,14 +33,15 @@ QString text(const Json &value)
     return value.is_null() ? QString() : QString::fromStdString(value.dump());
 }
 
-// A failure inside a click: the record lacked what the step reads.
+// A record that lacks what a step reads goes to the handler of unexpected
+// errors; nothing crosses the event loop.
 template <typename F>
 void guarded(F &&step)
 {
     try {
         step();
     } catch (const std::exception &error) {
-        kora::consoleLine(QStringLiteral("已安装模块卡片出错：") + QString::fromStdString(error.what()));
+        reportUnexpectedError(error);
     }
 }
 
@@ -65,6 +66,8 @@ pageItem::~pageItem()
 
 void pageItem::update_content(const ModuleRecord &item, int index)
 {
+    if (!item)
+        return;
     if (uninstalling_) {
         heldFill_.emplace(item, index);
         return;
