@@ -50,6 +50,9 @@ Json record(const std::string &name, const std::string &type = "start")
               {"type", type},
               {"btntitle", type == "update" ? "更新" : "启动"},
               {"icon", type == "update" ? "UPDATE" : "PLAY"},
+              {"yugao", false},
+              {"ondown", true},
+              {"isdown", true},
               {"vercode", 12}}}};
 }
 
@@ -228,7 +231,7 @@ TEST_F(InstalledList, ActionButtonHandsTheRecordToTheModuleAction)
     myDown::pageItem item(&page);
     const ModuleRecord shown = makeModuleRecord(record("runme", "start"));
     item.update_content(shown, 0);
-    QSignalSpy started(&signalBus, &SignalBus::startModuleApp);
+    QSignalSpy started(&signalBus, &MainSignalBus::startModuleApp);
     item.ciButton->click();
     ASSERT_EQ(started.size(), 1);
     EXPECT_EQ(started.at(0).at(0).value<Json>()["name"], "runme");
@@ -331,6 +334,7 @@ TEST_F(InstalledList, PartialUninstallKeepsTheModule)
     platform::setVolumeProvider(&fake);
     myDown::pageItem item(&page);
     item.update_content(makeModuleRecord(record("stuck")), 0);
+    item.show();
     QSignalSpy finished(item.delete_thread.get(), &QThread::finished);
     QSignalSpy unModel(&upDataBus, &UpDataSignalBus::unModel);
     BoxAnswer yes(&page, true);
@@ -370,6 +374,16 @@ TEST_F(InstalledList, AFillDuringAnUninstallWaitsForIt)
     EXPECT_TRUE(list.widget_empty->isHidden()) << "the card shows another module, so it stays on the books";
 }
 
+// Saves the widget drawn over the theme's page colour, as the window shows it.
+void savePicture(QWidget *widget, const QString &name)
+{
+    QImage picture(widget->size(), QImage::Format_ARGB32);
+    picture.fill(fluent::isDarkTheme() ? QColor(39, 39, 39) : QColor(249, 249, 249));
+    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    const QString file = testenv::outputFolder(QStringLiteral("install")) + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+}
+
 TEST_F(InstalledList, Pictures)
 {
     const QString folder = installModule(QStringLiteral("pic"));
@@ -379,21 +393,20 @@ TEST_F(InstalledList, Pictures)
         myDown::Widget list(&page);
         list.resize(900, 600);
         list.show();
-        Json data = Json::array({record("pic"), record("upd", "update")});
-        list.addItems(data);
-        QTest::qWait(20);
-        list.grab().toImage().save(testenv::outputFolder(QStringLiteral("install")) + QStringLiteral("/installed_list_") +
-                                   suffix + QStringLiteral(".png"));
+        list.addItems(Json::array({record("pic"), record("upd", "update")}));
+        QTest::qWait(30);
+        savePicture(&list, QStringLiteral("installed_list_") + suffix);
         myDown::pageItem *item = card(list, 0);
-        item->ciButton_2->setText(QStringLiteral("正在卸载：37%"));
+        item->update_progress(37);
         item->ciButton_2->setEnabled(false);
         item->ciButton->hide();
-        const QImage uninstalling = item->grab().toImage();
-        EXPECT_TRUE(uninstalling.save(testenv::outputFolder(QStringLiteral("install")) +
-                                      QStringLiteral("/installed_card_uninstalling_") + suffix + QStringLiteral(".png")));
+        QTest::qWait(30);
+        savePicture(item, QStringLiteral("installed_card_uninstalling_") + suffix);
+        EXPECT_GT(item->ciButton_2->width(), item->ciButton_2->fontMetrics().horizontalAdvance(item->ciButton_2->text()))
+            << "the progress text fits its button";
         list.addItems(Json::array());
-        EXPECT_TRUE(list.grab().toImage().save(testenv::outputFolder(QStringLiteral("install")) +
-                                               QStringLiteral("/installed_list_empty_") + suffix + QStringLiteral(".png")));
+        QTest::qWait(30);
+        savePicture(&list, QStringLiteral("installed_list_empty_") + suffix);
     }
     EXPECT_TRUE(existsAt(folder));
 }
