@@ -322,16 +322,7 @@ TEST_F(InstalledList, PartialUninstallKeepsTheModule)
 {
     const QString folder = installModule(QStringLiteral("stuck"));
     // A volume root is never deleted: the folder stays as it was.
-    class FolderAsVolume final : public platform::VolumeProvider {
-    public:
-        explicit FolderAsVolume(QString root) : root_(std::move(root)) {}
-        QStringList roots() const override { return {root_}; }
-        std::optional<qint64> freeBytes(const QString &) const override { return 1; }
-        std::optional<qint64> totalBytes(const QString &) const override { return 1; }
-    private:
-        QString root_;
-    } fake(folder);
-    platform::setVolumeProvider(&fake);
+    std::optional<OneRootVolume> fake(std::in_place, folder);
     myDown::pageItem item(&page);
     item.update_content(makeModuleRecord(record("stuck")), 0);
     item.show();
@@ -341,7 +332,7 @@ TEST_F(InstalledList, PartialUninstallKeepsTheModule)
     item.ciButton_2->click();
     ASSERT_TRUE(finished.wait(20000));
     QTest::qWait(20);
-    platform::setVolumeProvider(nullptr);
+    fake.reset();
     EXPECT_TRUE(unModel.isEmpty());
     EXPECT_TRUE(RegInstalled.get_all_settings().contains(QStringLiteral("stuck")));
     EXPECT_TRUE(existsAt(folder + QStringLiteral("/stuck")));
