@@ -11,6 +11,7 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/DeleteFolderThread.h"
 #include "module/common/utils/RegSetting.h"
+#include "module/common/utils/btn_button.h"
 #include "module/views/pagedown/myDown/myDown.h"
 #include "module/views/pagedown/myDown/myDownItem.h"
 #include "platform/Volumes.h"
@@ -270,6 +271,13 @@ TEST_F(InstalledList, UninstallRefusalsAndDecline)
     EXPECT_TRUE(existsAt(folder));
     EXPECT_TRUE(unModel.isEmpty());
     EXPECT_FALSE(DeleteFolderThread::isDeleting(QStringLiteral("busy")));
+
+    // The other way round: a module being deleted is not queued.
+    DeleteFolderThread::markDeleting(QStringLiteral("busy"), true);
+    OpenBtnButton::_open_down(makeModuleRecord(record("busy", "update")));
+    DeleteFolderThread::markDeleting(QStringLiteral("busy"), false);
+    EXPECT_TRUE(toasts().contains(QStringLiteral("该模块正在卸载，请稍后再试！")));
+    EXPECT_FALSE(DownProgress.downList.contains(QStringLiteral("busy")));
 }
 
 TEST_F(InstalledList, UninstallDeletesForgetsAndAnnounces)
