@@ -7,7 +7,11 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/Volumes.h"
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace installtest {
 
@@ -74,5 +78,18 @@ inline void makeArchive(const QString &archive, const QString &from, const QStri
     QDir().mkpath(QFileInfo(archive).absolutePath());
     sevenZip(from, arguments);
 }
+
+// A volume list of one root, to make a folder a drive root for a test.
+class OneRootVolume final : public platform::VolumeProvider {
+public:
+    explicit OneRootVolume(QString root) : root_(std::move(root)) { platform::setVolumeProvider(this); }
+    ~OneRootVolume() override { platform::setVolumeProvider(nullptr); }
+    QStringList roots() const override { return {root_}; }
+    std::optional<qint64> freeBytes(const QString &) const override { return 1; }
+    std::optional<qint64> totalBytes(const QString &) const override { return 1; }
+
+private:
+    QString root_;
+};
 
 }  // namespace installtest

@@ -94,22 +94,13 @@ TEST_F(Deletion, CountsFoldersAndEntriesBelowThem)
 TEST_F(Deletion, AVolumeRootIsNeverDeleted)
 {
     writeFile(module() + QStringLiteral("/keep.txt"));
-    class ModuleAsVolume final : public platform::VolumeProvider {
-    public:
-        explicit ModuleAsVolume(QString root) : root_(std::move(root)) {}
-        QStringList roots() const override { return {root_}; }
-        std::optional<qint64> freeBytes(const QString &) const override { return 1; }
-        std::optional<qint64> totalBytes(const QString &) const override { return 1; }
-    private:
-        QString root_;
-    } fake(module());
-    platform::setVolumeProvider(&fake);
+    std::optional<OneRootVolume> fake(std::in_place, module());
     EXPECT_TRUE(is_top_level_drive(module()));
     DeleteFolderThread worker;
     testing::internal::CaptureStdout();
     EXPECT_TRUE(deleteFolder(worker, module()).empty());
     const std::string console = testing::internal::GetCapturedStdout();
-    platform::setVolumeProvider(nullptr);
+    fake.reset();
     EXPECT_NE(console.find("跳过顶级盘符:"), std::string::npos);
     EXPECT_TRUE(existsAt(module() + QStringLiteral("/keep.txt")));
     EXPECT_FALSE(worker.folder_gone());
