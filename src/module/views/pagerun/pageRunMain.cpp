@@ -1,0 +1,134 @@
+#include "module/views/pagerun/pageRunMain.h"
+
+#include "kit/fluent/FluentIcon.h"
+#include "module/common/globals/runexe_globals.h"
+#include "module/common/loadings/LoadingWidget.h"
+#include "module/common/signals/UpDataBus.h"
+#include "module/tools/Console.h"
+#include "module/views/pagerun/myRun/myRunMain.h"
+
+#include <QTimer>
+
+using kora::consoleLine;
+
+namespace pagerun {
+namespace {
+int renderDelayMs = 300;
+}
+
+void Widget::setRenderDelay(int ms)
+{
+    renderDelayMs = ms;
+}
+
+Widget::Widget(QWidget *parent) : QWidget(parent)
+{
+    setupUi(this);
+    show_loading();
+    PushButton->hide();
+    loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
+    is_load_page_data = false;
+    ToolButton_reload->setIcon(fluent::FluentIcon(fluent::FluentIcon::SYNC));
+    ToolButton_reload->setIconSize(QSize(13, 13));
+    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    resdata = false;
+    init_piovt_data();
+    connect(&upDataBus, &UpDataSignalBus::upRuns, this, &Widget::_get_reload_data);
+    connect(&RunExeList, &RunExeProcessList::unRunItem, this, &Widget::unwidget_list);
+    setObjectName(QStringLiteral("pageRunMain"));
+}
+
+Widget::~Widget() = default;
+
+void Widget::init_piovt_data()
+{
+    stackedWidget = new QStackedWidget(widget_list);
+    verticalLayout->addWidget(stackedWidget);
+    myRun = new myRun::Widget(this);
+    addSubInterface(myRun, QStringLiteral("正在运行"));
+    connect(stackedWidget, &QStackedWidget::currentChanged, this, &Widget::onCurrentIndexChanged);
+    stackedWidget->setCurrentWidget(myRun);
+    Pivot->setCurrentItem(myRun->objectName());
+    Pivot->setItemFontSize(14);
+}
+
+void Widget::addSubInterface(QWidget *widget, const QString &text)
+{
+    stackedWidget->addWidget(widget);
+    Pivot->addItem(widget->objectName(), text, [this, widget] { stackedWidget->setCurrentWidget(widget); });
+}
+
+void Widget::onCurrentIndexChanged(int index)
+{
+    if (QWidget *widget = stackedWidget->widget(index))
+        Pivot->setCurrentItem(widget->objectName());
+}
+
+void Widget::load_page_data()
+{
+    consoleLine(QStringLiteral("导航页打开了 加载数据"));
+    if (is_load_page_data)
+        return;
+    http_done_respone();
+}
+
+void Widget::get_reload_data()
+{
+    consoleLine(QStringLiteral("刷新"));
+    show_loading();
+    _get_reload_data();
+}
+
+void Widget::_get_reload_data()
+{
+    http_done_respone();
+}
+
+void Widget::http_done_respone()
+{
+    const nlohmann::ordered_json &running = RunExeList.runDataList;
+    if (!running.empty()) {
+        resdata = true;
+        consoleLine(QStringLiteral("getmyRun结果： res=") + QString::fromStdString(running.dump()));
+    }
+    QTimer::singleShot(renderDelayMs, this, &Widget::start_up_pagelist);
+}
+
+void Widget::start_up_pagelist()
+{
+    // The live map: a module that ended or started meanwhile is rendered as it is now.
+    myRun->addItems(&RunExeList.runDataList);
+}
+
+void Widget::widget_addItems_done(const QString &name)
+{
+    if (name != QStringLiteral("myRun"))
+        return;
+    consoleLine(QStringLiteral("pageRun 子页面全部渲染完成"));
+    resdata = false;
+    hide_loading();
+    is_load_page_data = true;
+    update();
+}
+
+void Widget::unwidget_list(const QString &name)
+{
+    consoleLine(QStringLiteral("已成功停止：") + name);
+    myRun->del_favwidget(name);
+}
+
+void Widget::show_loading()
+{
+    widget_content->hide();
+    widget_loading->show();
+    ToolButton_reload->hide();
+}
+
+void Widget::hide_loading()
+{
+    widget_content->show();
+    widget_loading->hide();
+    ToolButton_reload->show();
+}
+
+}  // namespace pagerun
