@@ -3,6 +3,7 @@
 // title, size), path row with browse button, free-space and error row, and
 // the OK and Cancel buttons. Written in the style of uic's output.
 #include "kit/fluent/Button.h"
+#include "kit/fluent/FormSupport.h"
 #include "kit/fluent/Label.h"
 #include "kit/fluent/LineEdit.h"
 #include "kit/fluent/Separator.h"
@@ -54,10 +55,10 @@ public:
 
     void setupUi(QWidget *Form)
     {
-        if (Form->objectName().isEmpty())
-            Form->setObjectName("Form");
+        namespace form = fluent::form;
+        form::nameHost(Form, "Form");
         Form->resize(520, 271);
-        Form->setSizePolicy(policy(Form, QSizePolicy::Preferred, QSizePolicy::Fixed));
+        form::setPolicy(Form, QSizePolicy::Preferred, QSizePolicy::Fixed);
         QFont font;
         font.setPointSize(21);
         Form->setFont(font);
@@ -67,7 +68,7 @@ public:
 
         widget = new QWidget(Form);
         widget->setObjectName("widget");
-        widget->setSizePolicy(policy(widget, QSizePolicy::Preferred, QSizePolicy::Fixed));
+        form::setPolicy(widget, QSizePolicy::Preferred, QSizePolicy::Fixed);
         widget->setMinimumSize(QSize(0, 40));
         widget->setMaximumSize(QSize(16777215, 40));
         horizontalLayout = new QHBoxLayout(widget);
@@ -75,8 +76,8 @@ public:
         horizontalLayout->setContentsMargins(9, -1, 9, 3);
         title = new fluent::SubtitleLabel(widget);
         title->setObjectName("title");
-        title->setSizePolicy(policy(title, QSizePolicy::Fixed, QSizePolicy::Fixed));
-        title->setFont(headingFont());
+        form::setPolicy(title, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        title->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 12, true));
         horizontalLayout->addWidget(title);
         horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
         horizontalLayout->addItem(horizontalSpacer);
@@ -90,7 +91,7 @@ public:
 
         widget_2 = new QWidget(Form);
         widget_2->setObjectName("widget_2");
-        widget_2->setSizePolicy(policy(widget_2, QSizePolicy::Preferred, QSizePolicy::Preferred));
+        form::setPolicy(widget_2, QSizePolicy::Preferred, QSizePolicy::Preferred);
         horizontalLayout_5 = new QHBoxLayout(widget_2);
         horizontalLayout_5->setObjectName("horizontalLayout_5");
         horizontalLayout_5->setContentsMargins(-1, 0, -1, -1);
@@ -107,8 +108,8 @@ public:
         verticalLayout_2->setObjectName("verticalLayout_2");
         title_3 = new fluent::SubtitleLabel(widget_6);
         title_3->setObjectName("title_3");
-        title_3->setSizePolicy(policy(title_3, QSizePolicy::Fixed, QSizePolicy::Fixed));
-        title_3->setFont(headingFont());
+        form::setPolicy(title_3, QSizePolicy::Fixed, QSizePolicy::Fixed);
+        title_3->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 12, true));
         verticalLayout_2->addWidget(title_3);
         CaptionLabel_5 = new fluent::CaptionLabel(widget_6);
         CaptionLabel_5->setObjectName("CaptionLabel_5");
@@ -118,14 +119,14 @@ public:
 
         widget_3 = new QWidget(Form);
         widget_3->setObjectName("widget_3");
-        widget_3->setSizePolicy(policy(widget_3, QSizePolicy::Preferred, QSizePolicy::Preferred));
+        form::setPolicy(widget_3, QSizePolicy::Preferred, QSizePolicy::Preferred);
         horizontalLayout_2 = new QHBoxLayout(widget_3);
         horizontalLayout_2->setObjectName("horizontalLayout_2");
         horizontalLayout_2->setContentsMargins(-1, 0, -1, 0);
         CaptionLabel_4 = new fluent::CaptionLabel(widget_3);
         CaptionLabel_4->setObjectName("CaptionLabel_4");
-        CaptionLabel_4->setProperty("lightColor", QColor(102, 102, 102));
-        CaptionLabel_4->setProperty("darkColor", QColor(181, 181, 181));
+        form::setLightColor(CaptionLabel_4, 102, 102, 102);
+        form::setDarkColor(CaptionLabel_4, 181, 181, 181);
         horizontalLayout_2->addWidget(CaptionLabel_4);
         LineEdit = new fluent::LineEdit(widget_3);
         LineEdit->setObjectName("LineEdit");
@@ -144,12 +145,12 @@ public:
         horizontalLayout_3->setContentsMargins(-1, -1, -1, 0);
         CaptionLabel_2 = new fluent::CaptionLabel(widget_4);
         CaptionLabel_2->setObjectName("CaptionLabel_2");
-        CaptionLabel_2->setSizePolicy(policy(CaptionLabel_2, QSizePolicy::Preferred, QSizePolicy::Preferred));
+        form::setPolicy(CaptionLabel_2, QSizePolicy::Preferred, QSizePolicy::Preferred);
         horizontalLayout_3->addWidget(CaptionLabel_2);
         CaptionLabel_3 = new fluent::CaptionLabel(widget_4);
         CaptionLabel_3->setObjectName("CaptionLabel_3");
-        CaptionLabel_3->setProperty("lightColor", QColor(255, 0, 0));
-        CaptionLabel_3->setProperty("darkColor", QColor(255, 0, 0));
+        form::setLightColor(CaptionLabel_3, 255, 0, 0);
+        form::setDarkColor(CaptionLabel_3, 255, 0, 0);
         horizontalLayout_3->addWidget(CaptionLabel_3);
         horizontalSpacer_3 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
         horizontalLayout_3->addItem(horizontalSpacer_3);
@@ -196,26 +197,6 @@ public:
         CaptionLabel_3->setText(QCoreApplication::translate("Form", "空间不足", nullptr));
         PrimaryPushButton->setText(QCoreApplication::translate("Form", "确定", nullptr));
         PushButton_2->setText(QCoreApplication::translate("Form", "取消", nullptr));
-    }
-
-private:
-    // A size policy with stretch 0 that keeps the widget's height-for-width flag.
-    static QSizePolicy policy(const QWidget *w, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical)
-    {
-        QSizePolicy p(horizontal, vertical);
-        p.setHorizontalStretch(0);
-        p.setVerticalStretch(0);
-        p.setHeightForWidth(w->sizePolicy().hasHeightForWidth());
-        return p;
-    }
-
-    static QFont headingFont()
-    {
-        QFont font;
-        font.setFamilies({QStringLiteral("Microsoft YaHei")});
-        font.setPointSize(12);
-        font.setBold(true);
-        return font;
     }
 };
 
