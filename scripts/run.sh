@@ -35,13 +35,16 @@ for _ in $(seq 100); do
 done
 [ -n "$api" ] || { echo "the fake services did not start:"; cat "$run_dir/fakeserver.log"; exit 1; }
 site=${api%api/}
+hub=$(sed -n 's/^model hub: //p' "$run_dir/fakeserver.log")
 echo "fake web API: $api"
+echo "fake model hub: $hub (serves the demo modules' downloads)"
 
 cat >"$bin/.env" <<ENV
 IS_KORAAI_ENV=MAINDEV
 KORA_API_BASE_URL=$api
 KORA_API_DEV_BASE_URL=$api
 KORA_WEBSITE_URL=$site
+KORA_HUB_ENDPOINT=$hub
 KORA_DEV_TOKEN=demo-dev-token-0000
 KORA_AES_KEY=$KORA_AES_KEY
 KORA_SIGN_PREFIX=$KORA_SIGN_PREFIX

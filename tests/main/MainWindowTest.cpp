@@ -9,6 +9,7 @@
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/main/MainPlaceholders.h"
+#include "module/views/pagedown/myDownIng/Widget.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
 #include "platform/RestoreChannel.h"
@@ -89,7 +90,7 @@ TEST_F(MainWindowTest, DetailPageReturnsToThePageItCameFrom)
     clickRow(window->nav_down);
     emit DetailBus.show_click(QStringLiteral("sd-webui"));
     EXPECT_EQ(window->stackedWidget->currentWidget(), window->page_detail_widget);
-    EXPECT_EQ(window->page_detail_widget->moduleName, QStringLiteral("sd-webui"));
+    EXPECT_EQ(window->page_detail_widget->name.value_or(QString()), QStringLiteral("sd-webui"));
     EXPECT_TRUE(window->nav_down->isSelected);
     emit DetailBus.hide_click();
     EXPECT_EQ(window->stackedWidget->currentWidget(), window->page_down_widget);
@@ -100,7 +101,7 @@ TEST_F(MainWindowTest, DetailPageReturnsToThePageItCameFrom)
     emit DetailBus.show_click(QStringLiteral("chat"));
     emit signalBus.mainSignal(QStringLiteral("JumpDownIng"), QStringLiteral("chat"));
     EXPECT_EQ(window->stackedWidget->currentWidget(), window->page_down_widget);
-    EXPECT_EQ(window->page_down_widget->lastJumpName, QStringLiteral("chat"));
+    EXPECT_EQ(window->page_down_widget->stackedWidget->currentWidget(), static_cast<QWidget *>(window->page_down_widget->myDownIng));
     EXPECT_TRUE(window->nav_down->isSelected);
     EXPECT_EQ(window->Active_widget, window->page_run_widget);
 }

@@ -4,19 +4,19 @@
 // its real unit is a one-line change that does not touch its neighbours.
 
 // catalogue list page
-#include "module/main/placeholders/PageListPlaceholder.h"
+#include "module/views/pagelist/pageList.h"
 // my-modules page
 #include "module/views/pagemodule/myModule.h"
 // downloads page
-#include "module/main/placeholders/PageDownPlaceholder.h"
+#include "module/views/pagedown/pageDown.h"
 // running-modules page
-#include "module/main/placeholders/PageRunPlaceholder.h"
+#include "module/views/pagerun/pageRunMain.h"
 // module detail page
-#include "module/main/placeholders/PageDetailPlaceholder.h"
+#include "module/views/pagedetail/pageDetail.h"
 // module start tip
-#include "module/main/placeholders/FloatingToolTipPlaceholder.h"
+#include "module/common/widgets/floatingtip/FloatingToolTip.h"
 // module runner
-#include "module/main/placeholders/ProcessExamplePlaceholder.h"
+#include "module/common/utils/ProcessExample.h"
 // About flyout
 #include "module/main/placeholders/AboutWidgetPlaceholder.h"
 // user flyout

@@ -1,6 +1,8 @@
 // Tray icon and menu, hiding to the tray on close, quit and restart.
 #include "module/main/mainWidget.h"
 
+#include "module/main/MainPlaceholders.h"
+
 #include "kit/core/AppConfig.h"
 #include "kit/fluent/FluentIcon.h"
 #include "kit/fluent/RoundMenu.h"
@@ -118,6 +120,12 @@ void mainWindow::exit_tray_app()
     if (!Messages.showMessage(question))
         return;
     stopAllModules();
+    if (!stopDownloads()) {
+        // A worker still running is left to the process end, never destroyed.
+        init_hwnd_Window(true);
+        exitProcess(0);
+        return;
+    }
     allowClose = true;
     close();
 }
@@ -130,6 +138,7 @@ void mainWindow::on_click_restart()
             return;
     }
     stopAllModules();
+    stopDownloads();
     start_on_click_restart();
 }
 
@@ -159,4 +168,12 @@ void mainWindow::stopAllModules()
     }
     if (modulesRunning())
         consoleLine(QStringLiteral("仍有模块未能结束"));
+    // The 200 ms stop timers can't be relied on any more: every module's group ends now.
+    ProcessExample::endAllNow();
+}
+
+bool mainWindow::stopDownloads()
+{
+    // A download or install in progress ends with the program; its workers get a bounded wait.
+    return !page_down_widget || page_down_widget->stopDownloadsForQuit(std::chrono::seconds(3));
 }

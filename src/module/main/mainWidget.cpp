@@ -58,6 +58,7 @@ mainWindow::~mainWindow()
     setUnexpectedErrorHandler({});
     // Module programs never outlive the window.
     emit RunExeList.stopAllProcess();
+    ProcessExample::endAllNow();
 }
 
 void mainWindow::init_app_widget()

@@ -162,6 +162,8 @@ private:
     void exitStartup(const QString &message);
     // Ends every module program and waits (bounded) for their runners.
     void stopAllModules();
+    // False when a download worker is still running after its bounded wait.
+    bool stopDownloads();
     void exitProcess(int code);
 
     ExitFunction exitFunction_;
