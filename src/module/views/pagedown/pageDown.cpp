@@ -16,6 +16,8 @@
 #include "module/views/pagedown/myDown/myDown.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
 
+#include "module/views/pagemodule/Gui/TabStack.h"
+
 #include <QTimer>
 
 namespace pagedown {
@@ -55,28 +57,13 @@ Widget::~Widget() = default;
 
 void Widget::init_piovt_data()
 {
-    stackedWidget = new QStackedWidget(widget_list);
-    verticalLayout->addWidget(stackedWidget);
+    stackedWidget = pagemodule::makeTabStack(*this);
     myDown = new myDown::Widget(this);
     myDownIng = new myDownIng::Widget(this);
-    addSubInterface(myDown, QStringLiteral("我下载的"));
-    addSubInterface(myDownIng, QStringLiteral("正在下载"));
-    connect(stackedWidget, &QStackedWidget::currentChanged, this, &Widget::onCurrentIndexChanged);
-    stackedWidget->setCurrentWidget(myDown);
-    Pivot->setCurrentItem(myDown->objectName());
+    pagemodule::addTab(*this, stackedWidget, myDown, QStringLiteral("我下载的"));
+    pagemodule::addTab(*this, stackedWidget, myDownIng, QStringLiteral("正在下载"));
+    pagemodule::showTab(*this, stackedWidget, myDown);
     Pivot->setItemFontSize(14);
-}
-
-void Widget::addSubInterface(QWidget *widget, const QString &text)
-{
-    stackedWidget->addWidget(widget);
-    Pivot->addItem(widget->objectName(), text, [this, widget] { stackedWidget->setCurrentWidget(widget); });
-}
-
-void Widget::onCurrentIndexChanged(int index)
-{
-    if (QWidget *widget = stackedWidget->widget(index))
-        Pivot->setCurrentItem(widget->objectName());
 }
 
 void Widget::show_loading()
@@ -212,15 +199,13 @@ void Widget::down_error_tips()
 
 void Widget::JumpDownIng(const QString &name)
 {
-    Pivot->setCurrentItem(myDownIng->objectName());
-    stackedWidget->setCurrentWidget(myDownIng);
+    pagemodule::showTab(*this, stackedWidget, myDownIng);
     myDownIng->load_downIng_data(name);
 }
 
 void Widget::JumpWaitDownIng(const QString &name)
 {
-    Pivot->setCurrentItem(myDownIng->objectName());
-    stackedWidget->setCurrentWidget(myDownIng);
+    pagemodule::showTab(*this, stackedWidget, myDownIng);
     myDownIng->add_waitdown_list(name);
 }
 

@@ -66,8 +66,6 @@ public:
 
 private:
     void init_piovt_data();
-    void addSubInterface(QWidget *widget, const QString &text);
-    void onCurrentIndexChanged(int index);
     void show_loading();
     void hide_loading();
     void get_ajax_listdata();

@@ -13,6 +13,8 @@
 #include "module/views/pagemodule/myFav/myFavMain.h"
 
 #include <QStackedWidget>
+#include "module/views/pagemodule/Gui/TabStack.h"
+
 #include <QTimer>
 
 namespace pagemodule {
@@ -62,26 +64,11 @@ Widget::~Widget() = default;
 
 void Widget::init_piovt_data()
 {
-    stackedWidget = new QStackedWidget(widget_list);
-    verticalLayout->addWidget(stackedWidget);
+    stackedWidget = pagemodule::makeTabStack(*this);
     myFav = new myFav::Widget(this);
-    addSubInterface(myFav, QStringLiteral("我收藏的"));
-    connect(stackedWidget, &QStackedWidget::currentChanged, this, &Widget::onCurrentIndexChanged);
-    stackedWidget->setCurrentWidget(myFav);
-    Pivot->setCurrentItem(myFav->objectName());
+    pagemodule::addTab(*this, stackedWidget, myFav, QStringLiteral("我收藏的"));
+    pagemodule::showTab(*this, stackedWidget, myFav);
     Pivot->setItemFontSize(14);
-}
-
-void Widget::addSubInterface(QWidget *widget, const QString &text)
-{
-    stackedWidget->addWidget(widget);
-    Pivot->addItem(widget->objectName(), text, [this, widget] { stackedWidget->setCurrentWidget(widget); });
-}
-
-void Widget::onCurrentIndexChanged(int index)
-{
-    if (QWidget *widget = stackedWidget->widget(index))
-        Pivot->setCurrentItem(widget->objectName());
 }
 
 void Widget::show_loading()

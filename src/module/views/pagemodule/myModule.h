@@ -63,8 +63,6 @@ public:
     void show_loading();
     void hide_loading();
     void init_piovt_data();
-    void addSubInterface(QWidget *widget, const QString &text);
-    void onCurrentIndexChanged(int index);
 };
 
 }  // namespace pagemodule

@@ -7,6 +7,8 @@
 #include "module/tools/Console.h"
 #include "module/views/pagerun/myRun/myRunMain.h"
 
+#include "module/views/pagemodule/Gui/TabStack.h"
+
 #include <QTimer>
 
 using kora::consoleLine;
@@ -42,26 +44,11 @@ Widget::~Widget() = default;
 
 void Widget::init_piovt_data()
 {
-    stackedWidget = new QStackedWidget(widget_list);
-    verticalLayout->addWidget(stackedWidget);
+    stackedWidget = pagemodule::makeTabStack(*this);
     myRun = new myRun::Widget(this);
-    addSubInterface(myRun, QStringLiteral("正在运行"));
-    connect(stackedWidget, &QStackedWidget::currentChanged, this, &Widget::onCurrentIndexChanged);
-    stackedWidget->setCurrentWidget(myRun);
-    Pivot->setCurrentItem(myRun->objectName());
+    pagemodule::addTab(*this, stackedWidget, myRun, QStringLiteral("正在运行"));
+    pagemodule::showTab(*this, stackedWidget, myRun);
     Pivot->setItemFontSize(14);
-}
-
-void Widget::addSubInterface(QWidget *widget, const QString &text)
-{
-    stackedWidget->addWidget(widget);
-    Pivot->addItem(widget->objectName(), text, [this, widget] { stackedWidget->setCurrentWidget(widget); });
-}
-
-void Widget::onCurrentIndexChanged(int index)
-{
-    if (QWidget *widget = stackedWidget->widget(index))
-        Pivot->setCurrentItem(widget->objectName());
 }
 
 void Widget::load_page_data()

@@ -42,14 +42,12 @@ public:
     void show_loading();
     void hide_loading();
     void init_piovt_data();
-    void addSubInterface(QWidget *widget, const QString &text);
 
 public slots:
     void get_reload_data();
     void _get_reload_data();
     void widget_addItems_done(const QString &name);
     void unwidget_list(const QString &name);
-    void onCurrentIndexChanged(int index);
 };
 
 }  // namespace pagerun
