@@ -25,7 +25,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$bin/kora-fakeserver" --port 0 >"$run_dir/fakeserver.log" 2>&1 &
+"$bin/kora-fakeserver" --port 0 --module-program "$bin/kora-test-module" >"$run_dir/fakeserver.log" 2>&1 &
 pids+=($!)
 api=""
 for _ in $(seq 100); do

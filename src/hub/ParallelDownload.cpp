@@ -54,6 +54,13 @@ TransferOutcome partAttempt(kora::http::HttpClient &client, const PartDescriptor
             return sink.fail(QStringLiteral("range not served (HTTP status %1)").arg(head.status));
         return true;
     };
+    // A stop also ends a part whose server has gone quiet.
+    request.stopWhen = [&] {
+        if (!part.job->stopFlag())
+            return false;
+        sink.stop();
+        return true;
+    };
     request.onData = [&](QByteArrayView chunk) {
         if (chunk.isEmpty())
             return true;

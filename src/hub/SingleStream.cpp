@@ -94,6 +94,13 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
         }
         return true;
     };
+    // A stop also ends a transfer whose server has gone quiet.
+    request.stopWhen = [&] {
+        if (!job.stopFlag())
+            return false;
+        sink.stop();
+        return true;
+    };
     request.onData = [&](QByteArrayView chunk) {
         if (chunk.isEmpty())
             return true;
@@ -138,7 +145,8 @@ TransferOutcome http_get_model_file(const QString &url, const QString &local_dir
         retry, url,
         [&] { return attempt(*client, url, path, file_name, file_size, requestHeaders, job, counted, digest); },
         [](const QString &) {});
-    qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
+    if (outcome == TransferOutcome::Completed)
+        qCDebug(hubLog).noquote() << QStringLiteral("storing %1 in cache at %2").arg(loggableUrl(url), local_dir);
     return outcome;
 }
 

@@ -2,10 +2,13 @@
 // the loading state, the record of installed versions and the queue tab.
 #include "DownloadsTestSupport.h"
 
+#include "actions/ActionsTestSupport.h"
+
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
+#include "module/views/pagedown/myDown/myDown.h"
 #include "module/views/pagedown/pageDown.h"
 #include "kit/fluent/MessageBox.h"
 #include "widgets/WidgetTestSupport.h"
@@ -148,6 +151,59 @@ TEST_F(DownloadsPageTest, JumpSelectsTheQueueTabAndHandsTheNameOver)
     page->load_page_data();
     ASSERT_TRUE(waitUntil([&] { return !loading(); }));
     EXPECT_EQ(page->stackedWidget->currentWidget(), page->myDownIng);
+}
+
+TEST_F(DownloadsPageTest, RefusedAnswerShowsItsMessageAndStillRenders)
+{
+    RegInstalled.setValue(QStringLiteral("PaintPal"), 3);
+    nlohmann::ordered_json installed = nlohmann::ordered_json::array();
+    for (const auto &m : api->modules())
+        if (m["name"] == "PaintPal")
+            installed.push_back(m);
+    const struct {
+        const char *msg;
+        const char *shown;
+    } cases[] = {{"登录已过期", "登录已过期"}, {nullptr, "数据获取失败 请重试"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        nlohmann::ordered_json answer = {{"code", 1003}, {"data", {{"myDown", installed}}}};
+        if (c.msg)
+            answer["msg"] = c.msg;
+        server.script("POST", "/api/get/getmydowns", {fakeserver::Reply::json(answer.dump())});
+        actionstest::DialogScript script(&window);
+        QString text;
+        script.box(true, &text);
+        page->get_reload_data();
+        ASSERT_TRUE(waitUntil([&] { return script.done(); }));
+        EXPECT_EQ(text, QString::fromUtf8(c.shown));
+        ASSERT_TRUE(waitUntil([&] { return !loading(); }));
+        EXPECT_EQ(page->myDown->widget_refs.size(), 1);
+        EXPECT_EQ(script.unexpected, 0);
+    }
+}
+
+TEST_F(DownloadsPageTest, HelpButtonShowsTheStartupDataTips)
+{
+    const nlohmann::ordered_json savedData = KoraGlobals.app_data;
+    EXPECT_EQ(page->PushButton->text(), QStringLiteral("下载失败"));
+
+    KoraGlobals.app_data = {{"appInfo", {{"downerrtips", "请关闭杀毒软件后重新下载。"}}}};
+    actionstest::DialogScript script(&window);
+    QString text;
+    script.box(true, &text);
+    page->PushButton->click();
+    ASSERT_TRUE(waitUntil([&] { return script.done(); }));
+    EXPECT_EQ(text, QStringLiteral("请关闭杀毒软件后重新下载。"));
+
+    // Without tips in the start-up data nothing opens.
+    for (const nlohmann::ordered_json &data : {nlohmann::ordered_json::object(),
+                                               nlohmann::ordered_json{{"appInfo", {{"downerrtips", 5}}}}}) {
+        KoraGlobals.app_data = data;
+        page->PushButton->click();
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(script.unexpected, 0);
+    KoraGlobals.app_data = savedData;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -157,22 +158,31 @@ TEST_F(HttpClientTest, TransferFailuresAreTold)
     }
 }
 
-TEST_F(HttpClientTest, CancelTokenStopsARunningRequest)
+// A request waiting for a quiet server ends when told to: through its token
+// (Cancelled) or through its stop question (Aborted).
+TEST_F(HttpClientTest, CancelTokenAndStopQuestionEndAWaitingRequest)
 {
-    server.script("GET", "/slow", {Reply::text("late").after(5000ms)});
-    Request req;
-    req.url = qs(server.url("/slow"));
-    kora::http::CancelToken token;
-    req.cancel = token;
-    std::thread canceller([&] {
-        server.waitForRequests(1, 2000ms);
-        token.cancel();
-    });
-    const auto started = std::chrono::steady_clock::now();
-    const auto r = client.send(req);
-    canceller.join();
-    EXPECT_EQ(r.error, Error::Cancelled);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 4000ms);
+    for (const bool byToken : {true, false}) {
+        server.script("GET", "/slow", {Reply::text("late").after(5000ms)});
+        Request req;
+        req.url = qs(server.url("/slow"));
+        kora::http::CancelToken token;
+        std::atomic_bool stop{false};
+        if (byToken)
+            req.cancel = token;
+        else
+            req.stopWhen = [&] { return stop.load(); };
+        const size_t before = server.requests().size();
+        std::thread canceller([&] {
+            server.waitForRequests(before + 1, 2000ms);
+            byToken ? token.cancel() : stop.store(true);
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const auto r = client.send(req);
+        canceller.join();
+        EXPECT_EQ(r.error, byToken ? Error::Cancelled : Error::Aborted) << byToken;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, 4000ms) << byToken;
+    }
 }
 
 TEST_F(HttpClientTest, RedirectRules)

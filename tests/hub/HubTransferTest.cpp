@@ -221,9 +221,9 @@ TEST_F(TransferTest, StopAtTheStartWritesNothing)
 {
     record->stop = 1;
     EXPECT_TRUE(fetch("large/weights.bin").isEmpty());
-    EXPECT_EQ(hub.fileRequests("large/weights.bin").size(), 1u);
-    EXPECT_GT(record->down_size.load(), 0);             // the chunk that was read counts
-    EXPECT_EQ(QFileInfo(tempPath("large/weights.bin")).size(), 0);  // but is not written
+    // The stop is seen before the first byte or with it; none is written.
+    EXPECT_LE(hub.fileRequests("large/weights.bin").size(), 1u);
+    EXPECT_EQ(QFileInfo(tempPath("large/weights.bin")).size(), 0);
     EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/large/weights.bin"));
 }
 
@@ -234,8 +234,8 @@ TEST_F(TransferTest, StopMidwayKeepsThePartialForALaterResume)
     const qint64 partial = QFileInfo(tempPath("large/weights.bin")).size();
     EXPECT_GT(partial, 0);
     EXPECT_LT(partial, kLarge);
-    // The chunk that met the stop counts as received but is not written.
-    EXPECT_GT(record->down_size.load(), partial);
+    // At most the chunk that met the stop counts as received without being written.
+    EXPECT_GE(record->down_size.load(), partial);
     EXPECT_LE(record->down_size.load() - partial, API_FILE_DOWNLOAD_CHUNK_SIZE);
     EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/large/weights.bin"));
 
@@ -246,6 +246,28 @@ TEST_F(TransferTest, StopMidwayKeepsThePartialForALaterResume)
     EXPECT_EQ(hub.fileRequests("large/weights.bin")[0].header("Range"),
               "bytes=" + std::to_string(partial) + "-" + std::to_string(kLarge - 1));
     EXPECT_EQ(readFile(stored), body(11, 0, kLarge));
+}
+
+TEST_F(TransferTest, StopEndsATransferWhileTheServerIsQuiet)
+{
+    constexpr int64_t beforePause = 300000;
+    fakeserver::FileFault quiet;
+    quiet.stallAfter = beforePause;
+    quiet.stall = std::chrono::milliseconds(4000);
+    hub.setFault("large/weights.bin", quiet);
+    std::thread stopper([&] {
+        // Once all that came before the pause has arrived, only the pause is left.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (record->down_size.load() < beforePause && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        record->stop = 1;
+    });
+    EXPECT_TRUE(fetch("large/weights.bin").isEmpty()) << "the transfer ran on to its end";
+    stopper.join();
+    const qint64 partial = QFileInfo(tempPath("large/weights.bin")).size();
+    EXPECT_GE(partial, beforePause);
+    EXPECT_LT(partial, kLarge);
+    EXPECT_FALSE(QFile::exists(cacheDir() + "/acme/tts/large/weights.bin"));
 }
 
 TEST_F(TransferTest, DigestMismatchDeletesAndAbsenceStores)

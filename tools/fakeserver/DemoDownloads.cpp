@@ -30,6 +30,13 @@ std::string demoProgram(const std::string &programPath, const std::string &modul
     return "#!/bin/sh\necho \"" + moduleName + " demo\"\necho \"##KoraMainReady##\"\nsleep 3600\n";
 }
 
+// What the test module does when started as a demo module: serve its pipe,
+// report ready, then run until told to exit.
+std::string testModuleScript(const std::string &moduleName)
+{
+    return "listen\nout " + moduleName + " demo\\n##KoraMainReady##\\n\nhang\n";
+}
+
 HubFile seeded(const std::string &path, int64_t size, uint32_t seed)
 {
     HubFile file;
@@ -132,10 +139,11 @@ void DemoDownloads::addRepos(FakeHub &hub, const std::vector<std::string> &modul
         hub.addRepo(repo("model", name + "-weights",
                          {seeded("weights.bin", 3 * 1024 * 1024, 31), seeded("config.json", 512, 32),
                           seeded("README.md", 300, 33)}));
-        hub.addRepo(repo("model", name + "-app",
-                         {HubFile::fixed(name + ".7z", make7z({{name, demoProgram(programPath, name)},
-                                                               {"config/settings.json", "{\"demo\": true}\n"}},
-                                                              password))}));
+        std::map<std::string, std::string> files = {{name, demoProgram(programPath, name)},
+                                                    {"config/settings.json", "{\"demo\": true}\n"}};
+        if (!programPath.empty())
+            files["script.txt"] = testModuleScript(name);
+        hub.addRepo(repo("model", name + "-app", {HubFile::fixed(name + ".7z", make7z(files, password))}));
     }
 }
 

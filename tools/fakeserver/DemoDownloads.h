@@ -3,7 +3,8 @@
 // a model snapshot with an ignore pattern, one dataset file from a repository
 // whose name holds ".", a shared library archive, a shared torch library
 // archive with its marker, and the module's own password-protected archive
-// holding its program.
+// holding its program (with the test module as program, also the script it
+// follows: serve the pipe, report ready, run until told to exit).
 #include "FakeHub.h"
 
 #include <nlohmann/json.hpp>

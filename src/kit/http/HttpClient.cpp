@@ -143,6 +143,10 @@ int onProgress(void *user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t 
     auto &t = *static_cast<Transfer *>(user);
     if (t.request->cancel && t.request->cancel->isCancelled())
         return 1;
+    if (t.request->stopWhen && t.request->stopWhen()) {
+        t.abortedByCallback = true;
+        return 1;
+    }
     if (t.request->idleTimeout.count() > 0) {
         const auto now = std::chrono::steady_clock::now();
         if (dlnow != t.lastDown || ulnow != t.lastUp) {

@@ -92,6 +92,10 @@ struct Request {
     HeadCallback onHead;
 
     std::optional<CancelToken> cancel;
+    // Asked about once a second while the transfer runs, also while no data
+    // moves; true aborts it as a callback returning false does
+    // (Error::Aborted). Runs on the sending thread.
+    std::function<bool()> stopWhen;
 
     // A form post of pairs in the order given (application/x-www-form-urlencoded).
     void setForm(const QList<std::pair<QString, QString>> &pairs);
