@@ -28,7 +28,7 @@ trap cleanup EXIT
 "$bin/kora-fakeserver" --port 0 --module-program "$bin/kora-test-module" >"$run_dir/fakeserver.log" 2>&1 &
 pids+=($!)
 api=""
-for _ in $(seq 100); do
+for _ in $(seq 600); do  # packing the demo archives takes some seconds
   api=$(sed -n 's/^web API: //p' "$run_dir/fakeserver.log")
   [ -n "$api" ] && break
   sleep 0.1
