@@ -110,8 +110,14 @@ TEST_F(DownloadCardTest, StepsRunInOrderAndTheArchiveIsInstalled)
 {
     setPlan(Json::array({modelStep(), appStep()}));
     QSignalSpy redDot(&signalBus, &MainSignalBus::RedDotSignal);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     auto card = startCard();
-    ASSERT_TRUE(waitUntil([&] { return ended(doneSpy, errorSpy); }, 60000));
+    const bool finished = waitUntil([&] { return ended(doneSpy, errorSpy); }, 60000);
+    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(finished);
+    EXPECT_NE(printed.find("demo.7z"), std::string::npos) << "the console was not captured";
+    EXPECT_EQ(printed.find(kPassword), std::string::npos) << "the archive password was printed";
     ASSERT_EQ(doneSpy.size(), 1) << card->CaptionLabel->text().toStdString();
     EXPECT_EQ(errorSpy.size(), 0);
     EXPECT_EQ(doneSpy.first().at(0).value<DownRecordPtr>()->name, QStringLiteral("demo"));

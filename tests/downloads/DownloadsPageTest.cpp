@@ -206,4 +206,30 @@ TEST_F(DownloadsPageTest, HelpButtonShowsTheStartupDataTips)
     KoraGlobals.app_data = savedData;
 }
 
+TEST_F(DownloadsPageTest, UninstallDropsTheCardAndAnswerWithoutListShowsNone)
+{
+    RegInstalled.setValue(QStringLiteral("PaintPal"), 3);
+    page->load_page_data();
+    ASSERT_TRUE(waitUntil([&] { return page->is_load_page_data; }));
+    ASSERT_EQ(page->myDown->widget_refs.size(), 1);
+
+    // As the card does when its uninstall ends: it hides, then tells the pages.
+    const QString cardName = page->myDown->widget_refs.firstKey();
+    page->myDown->findChild<QWidget *>(cardName)->hide();
+    emit upDataBus.unModel(cardName);
+    EXPECT_TRUE(page->myDown->widget_refs.isEmpty());
+    EXPECT_TRUE(page->myDown->widget_empty->isVisibleTo(page->myDown));
+    QStringList toasts;
+    for (auto *bar : window.findChildren<fluent::InfoBar *>())
+        toasts << bar->contentLabel->text();
+    EXPECT_TRUE(toasts.contains(QStringLiteral("模块卸载成功"))) << toasts.join(u'|').toStdString();
+
+    // Data without the list counts as no installed module.
+    server.script("POST", "/api/get/getmydowns", {fakeserver::Reply::json(R"({"code":1001,"data":{"other":1}})")});
+    page->get_reload_data();
+    ASSERT_TRUE(waitUntil([&] { return !loading(); }));
+    EXPECT_TRUE(page->myDown->widget_refs.isEmpty());
+    EXPECT_TRUE(page->myDown->widget_empty->isVisibleTo(page->myDown));
+}
+
 }  // namespace
