@@ -4,6 +4,7 @@
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
+#include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/UpDataBus.h"
@@ -333,15 +334,13 @@ void Widget::click_close_widget()
 void Widget::show_loading()
 {
     m_loading = true;
-    widget_content->hide();
-    widget_loading->show();
+    loadings::showLoading(widget_content, widget_loading);
 }
 
 void Widget::hide_loading()
 {
     m_loading = false;
-    widget_loading->hide();
-    widget_content->show();
+    loadings::hideLoading(widget_content, widget_loading);
 }
 
 void Widget::bind_event_filter_to_labels()

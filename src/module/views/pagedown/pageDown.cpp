@@ -7,6 +7,7 @@
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
+#include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/RegSetting.h"
@@ -36,9 +37,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     connect(httpAjax.get(), &HttpAjax::ajax_done, this, &Widget::http_done_respone);
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     dataFormat = std::make_unique<DataJsonFormat>();
-    ToolButton_reload->setIcon(fluent::FluentIcon(fluent::FluentIcon::SYNC));
-    ToolButton_reload->setIconSize(QSize(13, 13));
-    connect(ToolButton_reload, &QToolButton::clicked, this, &Widget::get_reload_data);
+    loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
     resdata["myDown"] = nullptr;
     init_piovt_data();
     // The queue list connected to down_done first, so it moves on before the version is recorded.
@@ -63,21 +62,16 @@ void Widget::init_piovt_data()
     pagemodule::addTab(*this, stackedWidget, myDown, QStringLiteral("我下载的"));
     pagemodule::addTab(*this, stackedWidget, myDownIng, QStringLiteral("正在下载"));
     pagemodule::showTab(*this, stackedWidget, myDown);
-    Pivot->setItemFontSize(14);
 }
 
 void Widget::show_loading()
 {
-    widget_content->hide();
-    widget_loading->show();
-    ToolButton_reload->hide();
+    loadings::showLoading(widget_content, widget_loading, ToolButton_reload);
 }
 
 void Widget::hide_loading()
 {
-    widget_loading->hide();
-    widget_content->show();
-    ToolButton_reload->show();
+    loadings::hideLoading(widget_content, widget_loading, ToolButton_reload);
 }
 
 std::optional<QString> Widget::get_names()

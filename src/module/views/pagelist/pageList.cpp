@@ -1,8 +1,8 @@
 #include "module/views/pagelist/pageList.h"
 
-#include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
+#include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/signals/UpDataBus.h"
@@ -64,9 +64,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     connect(httpAjax, &HttpAjax::ajax_done, this, &Widget::http_done_respone);
     httping = false;
     dataFormat = std::make_unique<DataJsonFormat>();
-    ToolButton_reload->setIcon(fluent::FluentIcon::SYNC);
-    ToolButton_reload->setIconSize(QSize(13, 13));
-    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
     connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::on_column_count);
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     init_pivot_info();
@@ -93,18 +91,14 @@ int Widget::columnsForWidth(int width)
 
 void Widget::show_loading()
 {
-    SmoothScrollArea->hide();
-    widget_loading->show();
+    loadings::showLoading(SmoothScrollArea, widget_loading, ToolButton_reload);
     httping = true;
-    ToolButton_reload->hide();
 }
 
 void Widget::hide_loading()
 {
-    widget_loading->hide();
-    SmoothScrollArea->show();
+    loadings::hideLoading(SmoothScrollArea, widget_loading, ToolButton_reload);
     httping = false;
-    ToolButton_reload->show();
     frame_3->show();
 }
 

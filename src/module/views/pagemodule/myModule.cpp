@@ -2,8 +2,8 @@
 
 #include "kit/core/AppConfig.h"
 #include "kit/core/JsonParse.h"
-#include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/UnexpectedError.h"
+#include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/tools/Console.h"
@@ -47,9 +47,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     is_load_page_data = false;
     dataFormat = std::make_unique<DataJsonFormat>();
-    ToolButton_reload->setIcon(fluent::FluentIcon(fluent::FluentIcon::SYNC));
-    ToolButton_reload->setIconSize(QSize(13, 13));
-    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
     resdata = initialResult();
     check_done_list = {QStringLiteral("myFav")};
     is_done_list.clear();
@@ -68,23 +66,18 @@ void Widget::init_piovt_data()
     myFav = new myFav::Widget(this);
     pagemodule::addTab(*this, stackedWidget, myFav, QStringLiteral("我收藏的"));
     pagemodule::showTab(*this, stackedWidget, myFav);
-    Pivot->setItemFontSize(14);
 }
 
 void Widget::show_loading()
 {
-    widget_content->hide();
-    widget_loading->show();
+    loadings::showLoading(widget_content, widget_loading, ToolButton_reload);
     httping = true;
-    ToolButton_reload->hide();
 }
 
 void Widget::hide_loading()
 {
-    widget_loading->hide();
-    widget_content->show();
+    loadings::hideLoading(widget_content, widget_loading, ToolButton_reload);
     httping = false;
-    ToolButton_reload->show();
 }
 
 void Widget::load_page_data()

@@ -1,7 +1,7 @@
 #include "module/views/pagerun/pageRunMain.h"
 
-#include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/runexe_globals.h"
+#include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/tools/Console.h"
@@ -30,9 +30,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     PushButton->hide();
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     is_load_page_data = false;
-    ToolButton_reload->setIcon(fluent::FluentIcon(fluent::FluentIcon::SYNC));
-    ToolButton_reload->setIconSize(QSize(13, 13));
-    connect(ToolButton_reload, &QAbstractButton::clicked, this, &Widget::get_reload_data);
+    loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
     resdata = false;
     init_piovt_data();
     connect(&upDataBus, &UpDataSignalBus::upRuns, this, &Widget::_get_reload_data);
@@ -48,7 +46,6 @@ void Widget::init_piovt_data()
     myRun = new myRun::Widget(this);
     pagemodule::addTab(*this, stackedWidget, myRun, QStringLiteral("正在运行"));
     pagemodule::showTab(*this, stackedWidget, myRun);
-    Pivot->setItemFontSize(14);
 }
 
 void Widget::load_page_data()
@@ -106,16 +103,12 @@ void Widget::unwidget_list(const QString &name)
 
 void Widget::show_loading()
 {
-    widget_content->hide();
-    widget_loading->show();
-    ToolButton_reload->hide();
+    loadings::showLoading(widget_content, widget_loading, ToolButton_reload);
 }
 
 void Widget::hide_loading()
 {
-    widget_content->show();
-    widget_loading->hide();
-    ToolButton_reload->show();
+    loadings::hideLoading(widget_content, widget_loading, ToolButton_reload);
 }
 
 }  // namespace pagerun

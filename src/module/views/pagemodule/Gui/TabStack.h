@@ -7,9 +7,11 @@
 
 namespace pagemodule {
 
-// Appends the stack to the content below the list area and follows its page changes in the tab bar.
+// Appends the stack to the content below the list area and follows its page changes in the tab bar,
+// whose tab texts are 14 px.
 inline QStackedWidget *makeTabStack(Ui_Widget &form)
 {
+    form.Pivot->setItemFontSize(14);
     auto *stack = new QStackedWidget(form.widget_list);
     form.verticalLayout->addWidget(stack);
     QObject::connect(stack, &QStackedWidget::currentChanged, form.Pivot, [&form, stack](int index) {
