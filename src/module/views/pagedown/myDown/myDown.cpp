@@ -3,10 +3,7 @@
 #include "module/common/globals/ModuleRecord.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/views/pagedown/myDown/myDownItem.h"
-
-#include <QLayout>
-#include <QMetaObject>
-#include <QPixmap>
+#include "module/views/pagemodule/Gui/CardList.h"
 
 namespace myDown {
 
@@ -22,20 +19,11 @@ void Widget::addItems(const nlohmann::ordered_json &data)
     if (!data.is_array() || data.empty()) {
         show_empty_data();
     } else {
-        widget_empty->hide();
-        SmoothScrollArea->show();
-        end_text->show();
-        QLayout *cards = widget_scroll->layout();
-        const int before = cards->count();
+        pagemodule::showCards(*this);
         int i = 0;
         for (const auto &record : data) {
-            const QString name = ObjectName + QStringLiteral("_list_widget_") + QString::number(i);
-            auto *card = widget_scroll->findChild<pageItem *>(name);
-            if (!card) {
-                card = new pageItem(this);
-                card->setObjectName(name);
-                cards->addWidget(card);
-            }
+            const QString name = pagemodule::cardName(ObjectName, QString::number(i));
+            auto *card = pagemodule::cardOrNew<pageItem>(*this, name, [this] { return new pageItem(this); });
             widget_refs.insert(name, i);
             try {
                 card->update_content(makeModuleRecord(record), i);
@@ -45,18 +33,11 @@ void Widget::addItems(const nlohmann::ordered_json &data)
             card->show();
             ++i;
         }
-        for (int j = i; j < before; ++j) {
-            QLayoutItem *item = cards->itemAt(j);
-            if (QWidget *surplus = item ? item->widget() : nullptr) {
-                surplus->hide();
-                // Hidden cards are off the books, so uninstalling the last
-                // visible card brings the empty picture.
-                widget_refs.remove(surplus->objectName());
-            }
-        }
+        // Hidden cards are off the books, so uninstalling the last visible
+        // card brings the empty picture.
+        pagemodule::hideCardsFrom(*this, i, [this](const QString &name) { widget_refs.remove(name); });
     }
-    if (_parent)
-        QMetaObject::invokeMethod(_parent, "widget_addItems_done", Qt::DirectConnection, Q_ARG(QString, ObjectName));
+    pagemodule::reportFilled(_parent, ObjectName);
 }
 
 void Widget::del_favwidget(const QString &widget_objname)
@@ -72,10 +53,7 @@ void Widget::del_favwidget(const QString &widget_objname)
 
 void Widget::show_empty_data()
 {
-    SmoothScrollArea->hide();
-    end_text->hide();
-    empty_icon->setPixmap(QPixmap(QStringLiteral(":/images/empty_data")));
-    widget_empty->show();
+    pagemodule::showEmptyPicture(*this);
 }
 
 }  // namespace myDown

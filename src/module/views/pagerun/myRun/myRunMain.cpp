@@ -1,10 +1,8 @@
 #include "module/views/pagerun/myRun/myRunMain.h"
 
 #include "module/tools/Console.h"
+#include "module/views/pagemodule/Gui/CardList.h"
 #include "module/views/pagerun/myRun/pageItem.h"
-
-#include <QMetaObject>
-#include <QPixmap>
 
 namespace myRun {
 
@@ -18,7 +16,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent), _parent(parent)
 
 QString Widget::cardName(const QString &moduleName) const
 {
-    return ObjectName + QStringLiteral("_list_widget_") + moduleName;
+    return pagemodule::cardName(ObjectName, moduleName);
 }
 
 void Widget::addItems(const nlohmann::ordered_json *data)
@@ -26,17 +24,11 @@ void Widget::addItems(const nlohmann::ordered_json *data)
     if (data == nullptr || !data->is_object() || data->empty()) {
         show_empty_data();
     } else {
-        widget_empty->hide();
-        SmoothScrollArea->show();
-        end_text->show();
+        pagemodule::showCards(*this);
         int index = 0;
         for (const auto &[moduleName, record] : data->items()) {
             const QString objectName = cardName(QString::fromStdString(moduleName));
-            auto *card = widget_scroll->findChild<pageItem *>(objectName);
-            if (card == nullptr) {
-                card = new pageItem(this);
-                card->setObjectName(objectName);
-            }
+            auto *card = pagemodule::cardOrNew<pageItem>(*this, objectName, [this] { return new pageItem(this); });
             widget_refs.insert(objectName, card);
             verticalLayout->removeWidget(card);  // a card already placed moves to the end
             verticalLayout->addWidget(card);
@@ -45,8 +37,7 @@ void Widget::addItems(const nlohmann::ordered_json *data)
         }
     }
     kora::consoleLine(QStringLiteral("数量：") + QString::number(verticalLayout->count()));
-    if (_parent)
-        QMetaObject::invokeMethod(_parent, "widget_addItems_done", Qt::DirectConnection, Q_ARG(QString, ObjectName));
+    pagemodule::reportFilled(_parent, ObjectName);
 }
 
 void Widget::del_favwidget(const QString &name)
@@ -64,10 +55,7 @@ void Widget::del_favwidget(const QString &name)
 
 void Widget::show_empty_data()
 {
-    SmoothScrollArea->hide();
-    end_text->hide();
-    empty_icon->setPixmap(QPixmap(QStringLiteral(":/images/empty_data")));
-    widget_empty->show();
+    pagemodule::showEmptyPicture(*this);
 }
 
 }  // namespace myRun
