@@ -1,4 +1,5 @@
 #include "ActionsTestSupport.h"
+#include "forms/FormTestSupport.h"
 
 #include "kit/core/PathClean.h"
 #include "kit/fluent/Theme.h"
@@ -358,11 +359,7 @@ TEST_F(FolderPicker, FormTreeAndDesignTexts)
     EXPECT_EQ(form.PushButton->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(form.PrimaryPushButton->minimumWidth(), 80);
 
-    QWidget named;
-    named.setObjectName(QStringLiteral("mine"));
-    folderselector::Ui_Form second;
-    second.setupUi(&named);
-    EXPECT_EQ(named.objectName(), QStringLiteral("mine"));
+    EXPECT_EQ(formtest::hostNameAfterSetup<folderselector::Ui_Form>(QStringLiteral("mine")), QStringLiteral("mine"));
 }
 
 TEST_F(FolderPicker, PicturesInBothThemes)

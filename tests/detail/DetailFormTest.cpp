@@ -1,4 +1,5 @@
 // The detail form's structure: names, classes, order, sizes and texts.
+#include "forms/FormTestSupport.h"
 #include "module/views/pagedetail/Gui/pageDetail_ui.h"
 #include "module/views/pagedetail/pageDetail.h"
 
@@ -10,25 +11,8 @@
 
 namespace {
 
-struct FormHost : QWidget, pagedetail::Ui_Widget
-{
-    FormHost() { setupUi(this); }
-};
-
-QStringList widgetNames(QLayout *layout)
-{
-    QStringList names;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget())
-            names << item->widget()->objectName();
-        else if (item->layout())
-            names << item->layout()->objectName();
-        else
-            names << QStringLiteral("<spacer>");
-    }
-    return names;
-}
+using FormHost = formtest::FormWidget<pagedetail::Ui_Widget>;
+using formtest::widgetNames;
 
 // Translates every text of the context "Widget", to see which context the form uses.
 class MarkingTranslator : public QTranslator
@@ -54,11 +38,7 @@ TEST(DetailForm, HostIsNamedOnlyWhenItHasNoName)
     EXPECT_EQ(unnamed.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     EXPECT_EQ(unnamed.windowTitle(), QStringLiteral("Form"));
 
-    QWidget named;
-    named.setObjectName(QStringLiteral("mine"));
-    pagedetail::Ui_Widget b;
-    b.setupUi(&named);
-    EXPECT_EQ(named.objectName(), QStringLiteral("mine"));
+    EXPECT_EQ(formtest::hostNameAfterSetup<pagedetail::Ui_Widget>(QStringLiteral("mine")), QStringLiteral("mine"));
 }
 
 TEST(DetailForm, WidgetsHaveTheirNamesAndClasses)

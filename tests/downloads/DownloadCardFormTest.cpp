@@ -1,4 +1,5 @@
 // The download card's form: names, classes, order, sizes, colours and texts.
+#include "forms/FormTestSupport.h"
 #include "module/views/pagedown/myDownIng/Gui/myDownIng_ui.h"
 
 #include <QHBoxLayout>
@@ -8,24 +9,8 @@
 
 namespace {
 
-struct FormHost : QWidget, myDownIng::Ui_Widget {
-    FormHost() { setupUi(this); }
-};
-
-QStringList namesIn(QLayout *layout)
-{
-    QStringList names;
-    for (int i = 0; i < layout->count(); ++i) {
-        QLayoutItem *item = layout->itemAt(i);
-        if (item->widget())
-            names << item->widget()->objectName();
-        else if (item->layout())
-            names << item->layout()->objectName();
-        else
-            names << QStringLiteral("<spacer>");
-    }
-    return names;
-}
+using FormHost = formtest::FormWidget<myDownIng::Ui_Widget>;
+using formtest::widgetNames;
 
 TEST(DownloadCardForm, TreeOrderAndClasses)
 {
@@ -34,20 +19,20 @@ TEST(DownloadCardForm, TreeOrderAndClasses)
     EXPECT_EQ(form.size(), QSize(1094, 810));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Form"));
     EXPECT_EQ(form.layout(), nullptr) << "the card gives the root its layout";
-    EXPECT_EQ(namesIn(form.verticalLayout_2),
+    EXPECT_EQ(widgetNames(form.verticalLayout_2),
               (QStringList{"widget", "HorizontalSeparator", "widget_4", "widget_2"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_3),
+    EXPECT_EQ(widgetNames(form.horizontalLayout_3),
               (QStringList{"TransparentToolButton_2", "Title", "<spacer>", "TransparentToolButton"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_4), (QStringList{"HyperlinkLabel", "ProgressBar", "HyperlinkLabel_2"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout), (QStringList{"horizontalLayout_2"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_2),
+    EXPECT_EQ(widgetNames(form.horizontalLayout_4), (QStringList{"HyperlinkLabel", "ProgressBar", "HyperlinkLabel_2"}));
+    EXPECT_EQ(widgetNames(form.horizontalLayout), (QStringList{"horizontalLayout_2"}));
+    EXPECT_EQ(widgetNames(form.horizontalLayout_2),
               (QStringList{"widget_5", "CaptionLabel_9", "VerticalSeparator", "widget_3", "<spacer>",
                            "PrimaryPushButton_2", "PushButton_2", "PrimaryPushButton", "PushButton", "CaptionLabel",
                            "widget_6"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_6),
+    EXPECT_EQ(widgetNames(form.horizontalLayout_6),
               (QStringList{"CaptionLabel_8", "CaptionLabel_5", "CaptionLabel_6", "CaptionLabel_7"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_5), (QStringList{"CaptionLabel_2", "CaptionLabel_3", "CaptionLabel_4"}));
-    EXPECT_EQ(namesIn(form.horizontalLayout_7), (QStringList{"VerticalSeparator_2", "HyperlinkLabel_3"}));
+    EXPECT_EQ(widgetNames(form.horizontalLayout_5), (QStringList{"CaptionLabel_2", "CaptionLabel_3", "CaptionLabel_4"}));
+    EXPECT_EQ(widgetNames(form.horizontalLayout_7), (QStringList{"VerticalSeparator_2", "HyperlinkLabel_3"}));
     EXPECT_STREQ(form.ElevatedCardWidget->metaObject()->className(), "fluent::ElevatedCardWidget");
     EXPECT_STREQ(form.PrimaryPushButton_2->metaObject()->className(), "fluent::PrimaryPushButton");
     EXPECT_STREQ(form.PushButton->metaObject()->className(), "fluent::PushButton");

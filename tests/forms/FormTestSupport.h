@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QSpacerItem>
+#include <QStringList>
 #include <QWidget>
 
 #include <optional>
@@ -21,6 +22,26 @@
 namespace formtest {
 
 constexpr int kNoLimit = 16777215;
+
+// A form set up on a plain host widget, optionally named first.
+template <typename Form>
+struct Hosted
+{
+    QWidget host;
+    Form ui;
+    explicit Hosted(const QString &name = QString())
+    {
+        host.setObjectName(name);
+        ui.setupUi(&host);
+    }
+};
+
+// A widget that is its own form's host, with the form's members at hand.
+template <typename Form>
+struct FormWidget : QWidget, Form
+{
+    FormWidget() { this->setupUi(this); }
+};
 
 struct WidgetRow
 {
@@ -69,21 +90,46 @@ inline void checkWidgets(QWidget *host, const std::vector<WidgetRow> &rows)
     }
 }
 
-// Object names of a layout's items in order; a spacer reads "spacer WxH".
-inline std::vector<std::string> itemNames(const QLayout *layout)
+// Object names of a layout's items in order; a spacer reads as spacerText(spacer).
+template <typename SpacerText>
+QStringList namesOfItems(const QLayout *layout, SpacerText &&spacerText)
 {
-    std::vector<std::string> names;
+    QStringList names;
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem *item = layout->itemAt(i);
         if (item->widget())
-            names.push_back(item->widget()->objectName().toStdString());
+            names << item->widget()->objectName();
         else if (item->layout())
-            names.push_back(item->layout()->objectName().toStdString());
+            names << item->layout()->objectName();
         else if (QSpacerItem *spacer = item->spacerItem())
-            names.push_back("spacer " + std::to_string(spacer->sizeHint().width()) + "x"
-                            + std::to_string(spacer->sizeHint().height()));
+            names << spacerText(spacer);
     }
     return names;
+}
+
+// Object names of a layout's items in order; a spacer reads "spacer WxH".
+inline std::vector<std::string> itemNames(const QLayout *layout)
+{
+    const QStringList names = namesOfItems(layout, [](QSpacerItem *spacer) {
+        return QStringLiteral("spacer %1x%2").arg(spacer->sizeHint().width()).arg(spacer->sizeHint().height());
+    });
+    std::vector<std::string> result;
+    for (const QString &name : names)
+        result.push_back(name.toStdString());
+    return result;
+}
+
+// Object names of a layout's items in order; a spacer reads "<spacer>".
+inline QStringList widgetNames(const QLayout *layout)
+{
+    return namesOfItems(layout, [](QSpacerItem *) { return QStringLiteral("<spacer>"); });
+}
+
+// The object name a host given this name keeps once the form is set up on it.
+template <typename Form>
+QString hostNameAfterSetup(const QString &name)
+{
+    return Hosted<Form>(name).host.objectName();
 }
 
 struct LayoutRow

@@ -12,22 +12,6 @@
 using namespace formtest;
 using P = QSizePolicy;
 
-namespace {
-
-template <typename Form>
-struct Hosted
-{
-    QWidget host;
-    Form ui;
-    explicit Hosted(const QString &name = QString())
-    {
-        host.setObjectName(name);
-        ui.setupUi(&host);
-    }
-};
-
-}  // namespace
-
 TEST(ItemCardForm, WidgetsLayoutsAndTexts)
 {
     Hosted<pageitem::Ui_pageItem> form;

@@ -155,11 +155,7 @@ TEST_F(CardTest, FormStructure)
     EXPECT_EQ(ui.DownButton->text(), "下载");
     EXPECT_EQ(ui.iconLabel->text(), "");
 
-    QWidget named;
-    named.setObjectName("pagelist_widget_0");
-    Ui_listItem second;
-    second.setupUi(&named);
-    EXPECT_EQ(named.objectName(), "pagelist_widget_0");
+    EXPECT_EQ(formtest::hostNameAfterSetup<Ui_listItem>("pagelist_widget_0"), "pagelist_widget_0");
 }
 
 TEST_F(CardTest, FillsReplaceWhatTheLastFillShowed)

@@ -213,11 +213,7 @@ TEST_F(PageTest, FormStructure)
     checkTexts();
     EXPECT_EQ(ui.CaptionLabel->text(), placeholder);
 
-    QWidget named;
-    named.setObjectName("pageList");
-    pagelist::Ui_Widget second;
-    second.setupUi(&named);
-    EXPECT_EQ(named.objectName(), "pageList");
+    EXPECT_EQ(formtest::hostNameAfterSetup<pagelist::Ui_Widget>("pageList"), "pageList");
 }
 
 TEST_F(PageTest, FirstLoadShowsTheDemoCatalogueUnderItsTabs)
