@@ -9,6 +9,7 @@ add_library(kora_webapi STATIC
   ${CMAKE_CURRENT_LIST_DIR}/HttpAjax.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.h
   ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RecordFields.h
   ${CMAKE_CURRENT_LIST_DIR}/DownloadImagesThread.h
   ${CMAKE_CURRENT_LIST_DIR}/DownloadImagesThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemChecker.h

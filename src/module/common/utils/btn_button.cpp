@@ -14,6 +14,7 @@
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,25 +27,12 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json &field(Json &object, const char *key)
-{
-    if (!object.is_object() || !object.contains(key))
-        throw RecordError(std::string("module record has no ") + key);
-    return object[key];
-}
+using records::field;
+using records::text;
 
 bool flag(Json &btninfo, const char *key)
 {
     return DataJsonFormat::isSet(field(btninfo, key));
-}
-
-QString text(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_null())
-        return {};
-    return QString::fromStdString(value.dump());
 }
 
 // Live runners only: an entry whose runner has gone runs no more.

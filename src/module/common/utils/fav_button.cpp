@@ -7,6 +7,7 @@
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 
 #include <QAbstractButton>
 #include <QPointer>
@@ -15,12 +16,7 @@ const char *const OpenFavButton::greyHeart = "#666666";
 
 namespace {
 
-const nlohmann::ordered_json &field(const nlohmann::ordered_json &item, const char *key)
-{
-    if (!item.is_object() || !item.contains(key))
-        throw RecordError(std::string("module record has no ") + key);
-    return item[key];
-}
+using records::field;
 
 void paint(QAbstractButton *widget, bool isfav)
 {

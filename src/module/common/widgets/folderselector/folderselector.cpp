@@ -6,6 +6,7 @@
 #include "module/tools/Console.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -25,19 +26,8 @@ using Json = nlohmann::ordered_json;
 constexpr double kBytesPerGb = 1073741824.0;
 const QString kBaseFolderName = QStringLiteral("KoraAImodules");
 
-const Json &field(const Json &object, const char *key)
-{
-    if (!object.is_object() || !object.contains(key))
-        throw RecordError(std::string("module record has no ") + key);
-    return object[key];
-}
-
-QString text(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return value.is_null() ? QString() : QString::fromStdString(value.dump());
-}
+using records::field;
+using records::text;
 
 bool onSystemVolume(const QString &path)
 {

@@ -9,29 +9,17 @@
 #include "module/common/utils/btn_button.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 
 #include <QFileInfo>
-
-#include <stdexcept>
 
 namespace myDown {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const Json &field(const Json &object, const char *key)
-{
-    if (!object.is_object() || !object.contains(key))
-        throw std::runtime_error(std::string("module record has no ") + key);
-    return object[key];
-}
-
-QString text(const Json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    return value.is_null() ? QString() : QString::fromStdString(value.dump());
-}
+using records::field;
+using records::text;
 
 // A record that lacks what a step reads goes to the handler of unexpected
 // errors; nothing crosses the event loop.

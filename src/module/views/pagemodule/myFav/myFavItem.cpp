@@ -5,7 +5,7 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/btn_button.h"
 #include "module/common/utils/fav_button.h"
-#include "module/tools/DataJsonFormat.h"
+#include "module/tools/RecordFields.h"
 
 #include <QPointer>
 
@@ -14,12 +14,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-const Json &field(const Json &object, const char *key)
-{
-    if (!object.is_object() || !object.contains(key))
-        throw RecordError(std::string("module record has no ") + key);
-    return object[key];
-}
+using records::field;
 
 QString text(const Json &value)
 {
