@@ -9,7 +9,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/views/pagedetail/pageDetail.h"
-#include "support/TestEnvironment.h"
+#include "support/Pictures.h"
 
 #include <QDir>
 #include <QImage>
@@ -59,13 +59,8 @@ inline QString cachePicture(const QString &name, int width, int height, QColor c
 // Saves the page as it shows on the window's background of the current theme.
 inline void savePagePicture(QWidget *page, const QString &name)
 {
-    QImage picture(page->size(), QImage::Format_ARGB32);
-    picture.fill(fluent::isDarkTheme() ? QColor(32, 32, 32) : QColor(243, 243, 243));
-    QPainter painter(&picture);
-    page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    const QString file = testenv::outputFolder(QStringLiteral("detail")) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    const QColor window = fluent::isDarkTheme() ? QColor(32, 32, 32) : QColor(243, 243, 243);
+    testenv::savePicture(testenv::drawnOver(page, window), QStringLiteral("detail"), name);
 }
 
 // Answers every question box that opens over the window with its yes button

@@ -5,6 +5,7 @@
 #include "kit/fluent/Theme.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
 #include "module/views/pagedown/pageDown.h"
+#include "support/Pictures.h"
 
 using namespace downtest;
 using myDownIng::WidgetItem;
@@ -24,8 +25,7 @@ protected:
         widget->resize(960, widget->sizeHint().height() > 0 ? std::max(widget->sizeHint().height(), 190) : 190);
         widget->show();
         QCoreApplication::processEvents();
-        const QString file = testenv::outputFolder(QStringLiteral("downloads")) + u'/' + name + QStringLiteral(".png");
-        EXPECT_TRUE(widget->grab().save(file)) << file.toStdString();
+        testenv::savePicture(widget->grab().toImage(), QStringLiteral("downloads"), name);
     }
 };
 
@@ -79,8 +79,7 @@ TEST_F(DownloadsPicturesTest, CardStatesAndPageInBothThemes)
         page.JumpDownIng(QStringLiteral("queued"));
         page.show();
         QCoreApplication::processEvents();
-        EXPECT_TRUE(page.grab().save(testenv::outputFolder(QStringLiteral("downloads")) + QStringLiteral("/page-") +
-                                     theme + QStringLiteral(".png")));
+        testenv::savePicture(page.grab().toImage(), QStringLiteral("downloads"), QStringLiteral("page-") + theme);
         for (const QString &name : DownProgress.downList.names())
             DownProgress.downList.remove(name);
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Structural checks of hand-written forms: one table row per widget (class,
 // parent, size policy, sizes) and the item order of each layout.
-#include "support/TestEnvironment.h"
+#include "support/Pictures.h"
 
 #include "kit/fluent/Theme.h"
 
@@ -225,9 +225,7 @@ inline void paintAsMainWindow(QWidget &window, fluent::Theme theme)
 // Saves a picture for people to look at under test-output/<folder>.
 inline void savePicture(QWidget *widget, const QString &folder, const QString &name)
 {
-    const QImage picture = widget->grab().toImage();
-    const QString file = testenv::outputFolder(folder) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    testenv::savePicture(widget->grab().toImage(), folder, name);
 }
 
 }  // namespace formtest

@@ -15,7 +15,7 @@
 #include "module/views/pagedown/myDown/myDown.h"
 #include "module/views/pagedown/myDown/myDownItem.h"
 #include "platform/Volumes.h"
-#include "support/TestEnvironment.h"
+#include "support/Pictures.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -376,11 +376,8 @@ TEST_F(InstalledList, AFillDuringAnUninstallWaitsForIt)
 // Saves the widget drawn over the theme's page colour, as the window shows it.
 void savePicture(QWidget *widget, const QString &name)
 {
-    QImage picture(widget->size(), QImage::Format_ARGB32);
-    picture.fill(fluent::isDarkTheme() ? QColor(39, 39, 39) : QColor(249, 249, 249));
-    widget->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    const QString file = testenv::outputFolder(QStringLiteral("install")) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    const QColor window = fluent::isDarkTheme() ? QColor(39, 39, 39) : QColor(249, 249, 249);
+    testenv::savePicture(testenv::drawnOver(widget, window), QStringLiteral("install"), name);
 }
 
 TEST_F(InstalledList, Pictures)

@@ -1,6 +1,6 @@
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/widgets/floatingtip/FloatingToolTip.h"
-#include "support/TestEnvironment.h"
+#include "support/Pictures.h"
 
 #include "kit/fluent/Theme.h"
 
@@ -30,8 +30,8 @@ struct TipTest : ::testing::Test {
     void savePicture(const QString &name)
     {
         QTest::qWait(350);  // past the fade-in
-        const QString file = testenv::outputFolder(QStringLiteral("modules")) + u'/' + name + QStringLiteral(".png");
-        EXPECT_TRUE(window.grab(QRect(tip->pos() - QPoint(20, 20), tip->size() + QSize(40, 40))).save(file));
+        const QRect around(tip->pos() - QPoint(20, 20), tip->size() + QSize(40, 40));
+        testenv::savePicture(window.grab(around).toImage(), QStringLiteral("modules"), name);
     }
 
     QWidget window;

@@ -6,6 +6,7 @@
 #include "module/views/pagerun/myRun/myRunMain.h"
 #include "module/views/pagerun/myRun/pageItem.h"
 #include "module/views/pagerun/pageRunMain.h"
+#include "support/Pictures.h"
 
 #include <QSignalSpy>
 
@@ -214,14 +215,18 @@ TEST_F(RunPageTest, PicturesOfTwoCardsAndTheEmptyPageInBothThemes)
         setRunning({"StableDiffusion", "VoiceClone"});
         page->_get_reload_data();
         ASSERT_TRUE(waitRendered());
+        // A second pass is rendered already: wait for the cards themselves.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return placedCards(list).size() == 2 && list->SmoothScrollArea->isVisible(); },
+                                    2000));
         QTest::qWait(50);
-        const QString folder = testenv::outputFolder(QStringLiteral("modules"));
-        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/running-page-two-cards-") + suffix + QStringLiteral(".png")));
+        testenv::savePicture(window.grab().toImage(), QStringLiteral("modules"),
+                             QStringLiteral("running-page-two-cards-") + suffix);
         RunExeList.runDataList = Json::object();
         emit RunExeList.unRunItem(QStringLiteral("StableDiffusion"));
         emit RunExeList.unRunItem(QStringLiteral("VoiceClone"));
         QTest::qWait(50);
-        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/running-page-empty-") + suffix + QStringLiteral(".png")));
+        testenv::savePicture(window.grab().toImage(), QStringLiteral("modules"),
+                             QStringLiteral("running-page-empty-") + suffix);
     }
     fluent::setTheme(fluent::Theme::LIGHT);
 }

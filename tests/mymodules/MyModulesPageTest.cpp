@@ -5,8 +5,6 @@
 #include "module/tools/HttpAjax.h"
 #include "widgets/WidgetTestSupport.h"
 
-#include <QPainter>
-
 using namespace pagetest;
 using actionstest::DialogScript;
 using fakeserver::FakeWebApi;
@@ -32,13 +30,8 @@ std::string favAnswer(const std::vector<std::string> &names, int code = 1001, co
 // The page is transparent: its picture is drawn over the window colour of the theme.
 void savePagePicture(QWidget *page, const QString &name, bool dark)
 {
-    QImage picture(page->size(), QImage::Format_ARGB32);
-    picture.fill(dark ? QColor(39, 39, 39) : QColor(249, 249, 249));
-    QPainter painter(&picture);
-    page->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
-    const QString file = testenv::outputFolder(QStringLiteral("widgets")) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    const QColor window = dark ? QColor(39, 39, 39) : QColor(249, 249, 249);
+    testenv::savePicture(testenv::drawnOver(page, window), QStringLiteral("widgets"), name);
 }
 
 }  // namespace

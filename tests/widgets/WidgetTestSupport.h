@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the widget tests: saving pictures for review and running
 // code once a modal dialog's loop has started.
-#include "support/TestEnvironment.h"
+#include "support/Pictures.h"
 
 #include <QApplication>
 #include <QImage>
@@ -21,8 +21,7 @@ namespace widgettest {
 inline QImage savePicture(QWidget *widget, const QString &name)
 {
     const QImage picture = widget->grab().toImage();
-    const QString file = testenv::outputFolder(QStringLiteral("widgets")) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(picture.save(file)) << file.toStdString();
+    testenv::savePicture(picture, QStringLiteral("widgets"), name);
     return picture;
 }
 
