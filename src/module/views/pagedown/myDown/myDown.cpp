@@ -9,9 +9,7 @@ namespace myDown {
 
 Widget::Widget(QWidget *parent) : QWidget(parent), _parent(parent)
 {
-    setupUi(this);
-    widget_empty->hide();
-    setObjectName(ObjectName);
+    pagemodule::setUpList(*this, this, ObjectName);
 }
 
 void Widget::addItems(const nlohmann::ordered_json &data)
@@ -20,22 +18,19 @@ void Widget::addItems(const nlohmann::ordered_json &data)
         show_empty_data();
     } else {
         pagemodule::showCards(*this);
-        int i = 0;
-        for (const auto &record : data) {
-            const QString name = pagemodule::cardName(ObjectName, QString::number(i));
-            auto *card = pagemodule::cardOrNew<pageItem>(*this, name, [this] { return new pageItem(this); });
-            widget_refs.insert(name, i);
-            try {
-                card->update_content(makeModuleRecord(record), i);
-            } catch (const std::exception &error) {
-                reportUnexpectedError(error);
-            }
-            card->show();
-            ++i;
-        }
+        const int filled = pagemodule::fillByPosition<pageItem>(
+            *this, ObjectName, data, [this] { return new pageItem(this); },
+            [this](pageItem *card, const QString &name, const nlohmann::ordered_json &record, int i) {
+                widget_refs.insert(name, i);
+                try {
+                    card->update_content(makeModuleRecord(record), i);
+                } catch (const std::exception &error) {
+                    reportUnexpectedError(error);
+                }
+            });
         // Hidden cards are off the books, so uninstalling the last visible
         // card brings the empty picture.
-        pagemodule::hideCardsFrom(*this, i, [this](const QString &name) { widget_refs.remove(name); });
+        pagemodule::hideCardsFrom(*this, filled, [this](const QString &name) { widget_refs.remove(name); });
     }
     pagemodule::reportFilled(_parent, ObjectName);
 }

@@ -1,15 +1,26 @@
 #pragma once
 // The shared steps of a tab list's cards: which block shows (the cards with
 // the end text below them, or the empty picture), finding a card by name or
-// appending a new one to the column, hiding the cards a shorter fill left
-// over, and telling the page that a fill is done.
+// appending a new one to the column, filling the cards by position, hiding
+// the cards a shorter fill left over, and telling the page that a fill is
+// done.
 #include "module/views/pagemodule/Gui/myModuleWidgetMain_ui.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QLayout>
 #include <QMetaObject>
 #include <QPixmap>
 
 namespace pagemodule {
+
+// The list's form on the list, named; the cards block shows until a fill says otherwise.
+inline void setUpList(Ui_WidgetMain &form, QWidget *list, const QString &listName)
+{
+    form.setupUi(list);
+    form.widget_empty->hide();
+    list->setObjectName(listName);
+}
 
 inline void showCards(Ui_WidgetMain &form)
 {
@@ -43,6 +54,24 @@ Card *cardOrNew(Ui_WidgetMain &form, const QString &name, Make &&make)
     card->setObjectName(name);
     form.verticalLayout->addWidget(card);
     return card;
+}
+
+// One card per record in order, found again by position ("<list>_list_widget_<i>")
+// or made by make(); fill(card, name, record, i) fills it before it shows.
+// Returns how many cards were filled.
+template <typename Card, typename Make, typename Fill>
+int fillByPosition(Ui_WidgetMain &form, const QString &listName, const nlohmann::ordered_json &records, Make &&make,
+                   Fill &&fill)
+{
+    int i = 0;
+    for (const auto &record : records) {
+        const QString name = cardName(listName, QString::number(i));
+        Card *card = cardOrNew<Card>(form, name, make);
+        fill(card, name, record, i);
+        card->show();
+        ++i;
+    }
+    return i;
 }
 
 // Hides the cards from position `from` on; dropped(name) is told of each.

@@ -9,9 +9,7 @@ namespace myFav {
 
 Widget::Widget(pagemodule::Widget *parent) : QWidget(parent), _parent(parent)
 {
-    setupUi(this);
-    widget_empty->hide();
-    setObjectName(ObjectName);
+    pagemodule::setUpList(*this, this, ObjectName);
 }
 
 void Widget::addItems(const nlohmann::ordered_json &data)
@@ -20,22 +18,20 @@ void Widget::addItems(const nlohmann::ordered_json &data)
         show_empty_data();
     } else {
         pagemodule::showCards(*this);
-        int i = 0;
-        for (const auto &record : data) {
-            const QString name = pagemodule::cardName(ObjectName, QString::number(i));
-            auto *card = pagemodule::cardOrNew<pageItem>(*this, name, [this] {
-                auto *made = new pageItem(this);
-                connect(made, &pageItem::del_fav_click, this, &Widget::del_favwidget);
-                return made;
+        const auto made = [this] {
+            auto *card = new pageItem(this);
+            connect(card, &pageItem::del_fav_click, this, &Widget::del_favwidget);
+            return card;
+        };
+        const int filled = pagemodule::fillByPosition<pageItem>(
+            *this, ObjectName, data, made,
+            [this](pageItem *card, const QString &name, const nlohmann::ordered_json &record, int i) {
+                widget_refs.insert(name);
+                card->update_content(makeModuleRecord(record), i);
             });
-            widget_refs.insert(name);
-            card->update_content(makeModuleRecord(record), i);
-            card->show();
-            ++i;
-        }
         // Hidden cards are not on show: removing the last shown one brings
         // the empty picture.
-        pagemodule::hideCardsFrom(*this, i, [this](const QString &name) { widget_refs.remove(name); });
+        pagemodule::hideCardsFrom(*this, filled, [this](const QString &name) { widget_refs.remove(name); });
         layout()->update();
     }
     _parent->widget_addItems_done(ObjectName);

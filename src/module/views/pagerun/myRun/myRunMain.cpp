@@ -8,10 +8,8 @@ namespace myRun {
 
 Widget::Widget(QWidget *parent) : QWidget(parent), _parent(parent)
 {
-    setupUi(this);
-    widget_empty->hide();
     ObjectName = QStringLiteral("myRun");
-    setObjectName(ObjectName);
+    pagemodule::setUpList(*this, this, ObjectName);
 }
 
 QString Widget::cardName(const QString &moduleName) const
