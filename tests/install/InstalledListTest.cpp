@@ -219,9 +219,15 @@ TEST_F(InstalledList, CardShowsOneActionButtonAndUninstall)
     EXPECT_TRUE(item.zhuButton->isHidden());
     EXPECT_FALSE(item.ciButton->isHidden());
     EXPECT_EQ(item.ciButton->text(), QStringLiteral("启动"));
+    EXPECT_FALSE(item.ciButton->icon().isNull());
     EXPECT_EQ(item.ciButton_2->text(), QStringLiteral("卸载"));
     EXPECT_TRUE(item.ciButton_2->isEnabled());
     EXPECT_FALSE(item.ciButton_2->isHidden());
+    // A refill naming no known icon keeps no icon of the record before.
+    Json unknownIcon = record("a", "start");
+    unknownIcon["btninfo"]["icon"] = "NO_SUCH_ICON";
+    item.update_content(makeModuleRecord(unknownIcon), 0);
+    EXPECT_TRUE(item.ciButton->icon().isNull());
 
     item.update_progress(37);
     EXPECT_EQ(item.ciButton_2->text(), QStringLiteral("正在卸载：37%"));

@@ -3,6 +3,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/tools/Console.h"
+#include "module/tools/RecordFields.h"
 
 #include <QLayoutItem>
 
@@ -61,4 +62,21 @@ void pageCommonWidget::detail_button_click()
     const QString name = found != item_data->end() && found->is_string() ? textOf(*found) : _name;
     kora::consoleLine(QStringLiteral("详情页被点击 item_index:") + name);
     emit DetailBus.show_click(name);
+}
+
+void pageCommonWidget::set_action_buttons(const fluent::IconValue &ownIcon, const QString &ownText)
+{
+    using records::field;
+    using records::text;
+    const nlohmann::ordered_json &btninfo = field(*item_data, "btninfo");
+    fluent::PushButton *button = text(field(btninfo, "type")) == QStringLiteral("update") ? zhuButton : ciButton;
+    button->show();
+    const std::optional<fluent::FluentIcon> icon = fluent::FluentIcon::fromName(text(field(btninfo, "icon")));
+    button->setIcon(icon ? fluent::IconValue(*icon) : fluent::IconValue());
+    button->setIconSize(QSize(14, 14));
+    button->setText(text(field(btninfo, "btntitle")));
+    ciButton_2->show();
+    ciButton_2->setIcon(ownIcon);
+    ciButton_2->setIconSize(QSize(14, 14));
+    ciButton_2->setText(ownText);
 }

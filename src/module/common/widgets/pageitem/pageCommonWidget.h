@@ -4,6 +4,7 @@
 // The lists derive their own cards from it and show the buttons they need
 // after the base fill, which always leaves them hidden.
 #include "module/common/widgets/pageitem/Gui/pageItem_ui.h"
+#include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/ModuleRecord.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ public:
     // (title, desc) or tags throws nlohmann::json::exception at that step;
     // the steps before it keep their effect.
     void set_page_common_data(const ModuleRecord &item, int index = 0);
+    // After a fill, for the installed and favourites lists: the record's
+    // action (btninfo type, icon, btntitle) on the main button for an update,
+    // else on the secondary one; the third button shows the list's own action.
+    // A record without those fields throws RecordError.
+    void set_action_buttons(const fluent::IconValue &ownIcon, const QString &ownText);
 
     QVBoxLayout *layoutPageCommon;
     ModuleRecord item_data;

@@ -38,18 +38,7 @@ void pageItem::update_content(const ModuleRecord &item, int index)
 
 void pageItem::_set_myDown_button()
 {
-    const Json &btninfo = field(*item_data, "btninfo");
-    const QString type = text(field(btninfo, "type"));
-    fluent::PushButton *button = type == QStringLiteral("update") ? zhuButton : ciButton;
-    button->show();
-    const std::optional<fluent::FluentIcon> icon = fluent::FluentIcon::fromName(text(field(btninfo, "icon")));
-    button->setIcon(icon ? fluent::IconValue(*icon) : fluent::IconValue());
-    button->setIconSize(QSize(14, 14));
-    button->setText(text(field(btninfo, "btntitle")));
-    ciButton_2->show();
-    ciButton_2->setIcon(fluent::FluentIcon(fluent::FluentIcon::HEART));
-    ciButton_2->setIconSize(QSize(14, 14));
-    ciButton_2->setText(QStringLiteral("取消收藏"));
+    set_action_buttons(fluent::FluentIcon(fluent::FluentIcon::HEART), QStringLiteral("取消收藏"));
 }
 
 void pageItem::open_zhu_button_click()
