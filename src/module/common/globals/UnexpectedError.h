@@ -17,3 +17,15 @@ void setUnexpectedErrorHandler(UnexpectedErrorHandler handler);
 void reportUnexpectedError(const QString &type, const QString &message);
 // The exception's type name and text.
 void reportUnexpectedError(const std::exception &error);
+
+// Runs a step of a slot, timer or event loop; what it throws goes to the
+// handler instead of crossing the loop.
+template <typename Step>
+void guarded(Step &&step)
+{
+    try {
+        step();
+    } catch (const std::exception &error) {
+        reportUnexpectedError(error);
+    }
+}

@@ -130,17 +130,6 @@ void openModule(const ModuleRecord &item)
     emit signalBus.startModuleApp(*item);
 }
 
-// Runs one operation and hands what it throws to the handler of unexpected errors.
-template <typename Step>
-void guarded(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception &error) {
-        reportUnexpectedError(error);
-    }
-}
-
 }  // namespace
 
 void OpenBtnButton::clickButton(const ModuleRecord &item)

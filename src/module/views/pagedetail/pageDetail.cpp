@@ -51,18 +51,6 @@ bool namesOtherModule(const nlohmann::ordered_json &record, const std::optional<
     return asked && named.is_string() && QString::fromStdString(named.get<std::string>()) != *asked;
 }
 
-// Runs a handler of the event loop; a failure goes to the handler of
-// unexpected errors instead of crossing the loop.
-template <typename Fn>
-void guarded(Fn &&fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        reportUnexpectedError(e);
-    }
-}
-
 // A cached picture, or an empty one for no path or an unreadable file.
 QPixmap cachedPicture(const nlohmann::ordered_json &path)
 {

@@ -220,14 +220,12 @@ void Widget::start_up_pagelist()
 {
     if (!hasRecords(resdata))
         return;
-    try {
+    guarded([this] {
         Json list = resdata["list"];
         pagelist = shareRecords(dataFormat->get(list));
         resdata = Json::object();
         start_update_view();
-    } catch (const std::exception &error) {
-        reportUnexpectedError(error);
-    }
+    });
 }
 
 listItem *Widget::cardAt(int index) const

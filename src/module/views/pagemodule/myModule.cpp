@@ -154,12 +154,8 @@ void Widget::start_up_pagelist()
             hide_loading();
         return;
     }
-    try {
-        myFav->addItems(resdata["myFav"]);
-    } catch (const std::exception &error) {
-        // A record the list can't show stops the fill; the rest goes on.
-        reportUnexpectedError(error);
-    }
+    // A record the list can't show stops the fill; the rest goes on.
+    guarded([this] { myFav->addItems(resdata["myFav"]); });
 }
 
 void Widget::widget_addItems_done(const QString &name)

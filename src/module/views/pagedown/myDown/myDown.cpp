@@ -22,11 +22,7 @@ void Widget::addItems(const nlohmann::ordered_json &data)
             *this, ObjectName, data, [this] { return new pageItem(this); },
             [this](pageItem *card, const QString &name, const nlohmann::ordered_json &record, int i) {
                 widget_refs.insert(name, i);
-                try {
-                    card->update_content(makeModuleRecord(record), i);
-                } catch (const std::exception &error) {
-                    reportUnexpectedError(error);
-                }
+                guarded([&] { card->update_content(makeModuleRecord(record), i); });
             });
         // Hidden cards are off the books, so uninstalling the last visible
         // card brings the empty picture.

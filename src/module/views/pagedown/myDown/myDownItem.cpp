@@ -21,18 +21,6 @@ using Json = nlohmann::ordered_json;
 using records::field;
 using records::text;
 
-// A record that lacks what a step reads goes to the handler of unexpected
-// errors; nothing crosses the event loop.
-template <typename F>
-void guarded(F &&step)
-{
-    try {
-        step();
-    } catch (const std::exception &error) {
-        reportUnexpectedError(error);
-    }
-}
-
 }  // namespace
 
 pageItem::pageItem(QWidget *parent) : pageCommonWidget(parent), delete_thread(std::make_unique<DeleteFolderThread>())
