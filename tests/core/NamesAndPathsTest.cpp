@@ -15,6 +15,10 @@ TEST(SafeName, OneHarmlessPathComponent)
                            QString(QChar(0)) + u'a', QStringLiteral("../x")};
     for (const QString &name : bad)
         EXPECT_FALSE(isSafeModuleName(name)) << name.toStdString();
+    // A picture name also may not be dots alone.
+    EXPECT_TRUE(isSafePictureName(QStringLiteral("..a.png")));
+    for (const QString &name : {QStringLiteral("..."), QStringLiteral("a/b.png"), QString()})
+        EXPECT_FALSE(isSafePictureName(name)) << name.toStdString();
 }
 
 TEST(PathJoin, SeparatorOnlyWhereNeeded)

@@ -14,4 +14,14 @@ bool isSafePathComponent(const QString &name)
     return true;
 }
 
+bool isSafePictureName(const QString &name)
+{
+    if (!isSafeFileName(name))
+        return false;
+    for (QChar c : name)
+        if (c != u'.')
+            return true;
+    return false;
+}
+
 }  // namespace kora

@@ -10,5 +10,7 @@ bool isSafePathComponent(const QString &name);
 
 inline bool isSafeModuleName(const QString &name) { return isSafePathComponent(name); }
 inline bool isSafeFileName(const QString &name) { return isSafePathComponent(name); }
+// A safe file name that is not dots alone ("...").
+bool isSafePictureName(const QString &name);
 
 }  // namespace kora

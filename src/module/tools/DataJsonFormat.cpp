@@ -20,19 +20,6 @@ const Json &member(const Json &map, const char *key, const char *where)
     return map.at(key);
 }
 
-bool dotsOnly(const QString &name)
-{
-    for (QChar c : name)
-        if (c != u'.')
-            return false;
-    return true;
-}
-
-bool pictureNameOk(const QString &name)
-{
-    return kora::isSafeFileName(name) && !dotsOnly(name);
-}
-
 QString text(const Json &value, const char *what)
 {
     if (!value.is_string())
@@ -109,7 +96,7 @@ bool DataJsonFormat::isSet(const Json &value)
 
 std::optional<QString> DataJsonFormat::get_image_cache(const QString &name) const
 {
-    if (!pictureNameOk(name))
+    if (!kora::isSafePictureName(name))
         return std::nullopt;
     const QString candidate = kora::joinPath(cachePath, name);
     if (QFileInfo::exists(candidate))
@@ -160,12 +147,12 @@ void DataJsonFormat::complete(Json &record) const
         throw RecordError("the record is not a map");
     const QString cover = text(member(record, "imgname", "the record"), "imgname");
     // An empty name only means there is no picture yet; the card shows its placeholder.
-    if (!cover.isEmpty() && !pictureNameOk(cover))
+    if (!cover.isEmpty() && !kora::isSafePictureName(cover))
         throw RecordError("unsafe picture name");
     std::optional<QString> descName;
     if (record.contains("descimgname") && isSet(record["descimgname"])) {
         descName = text(record["descimgname"], "descimgname");
-        if (!pictureNameOk(*descName))
+        if (!kora::isSafePictureName(*descName))
             throw RecordError("unsafe picture name");
     }
     if (!record.contains("btninfo") || record["btninfo"].is_null())

@@ -16,14 +16,6 @@ namespace {
 const QByteArray kUserAgent =
     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/89.0.4389.82 Safari/537.36";
 
-bool dotsOnly(const QString &name)
-{
-    for (QChar c : name)
-        if (c != u'.')
-            return false;
-    return true;
-}
-
 bool httpAddress(const QString &url)
 {
     return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
@@ -109,7 +101,7 @@ void DownloadImagesThread::pass(const Json &list)
         if (isInterruptionRequested())
             return;
         const QString name = textOf(entry, "imgname");
-        if (!kora::isSafeFileName(name) || dotsOnly(name))
+        if (!kora::isSafePictureName(name))
             continue;
         const QString file_path = kora::joinPath(download_path_, name);
         if (is_cached_and_valid(file_path))

@@ -4,6 +4,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/UpDataBus.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -92,6 +93,5 @@ bool OpenFavButton::answerAccepted(const QString &answer)
     const std::optional<nlohmann::ordered_json> envelope = kora::parseJson(answer.toStdString());
     if (!envelope || !envelope->is_object())
         return false;
-    const auto code = envelope->find("code");
-    return code == envelope->end() || !code->is_number() || code->get<double>() != 1003;
+    return !webapi::refusalText(*envelope);
 }

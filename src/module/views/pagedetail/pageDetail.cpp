@@ -11,6 +11,7 @@
 #include "module/common/utils/btn_button.h"
 #include "module/common/utils/fav_button.h"
 #include "module/common/widgets/fullpic/fullpicWidget.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -147,10 +148,9 @@ void Widget::handleAnswer(const QString &path, const QString &res)
         return;
     }
     const Json &answer = *parsed;
-    const Json &code = field(answer, "code");
-    if (code.is_number() && code.get<double>() == 1003.0) {
-        const QString msg = fieldText(answer, "msg");
-        Messages.showMessage(msg.isEmpty() ? QStringLiteral("数据获取失败 请重试") : msg);
+    field(answer, "code");  // an answer without a code is malformed
+    if (const std::optional<QString> refusal = webapi::refusalText(answer)) {
+        Messages.showMessage(*refusal);
         emit DetailBus.hide_click();
         return;
     }

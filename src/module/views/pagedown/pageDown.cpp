@@ -11,6 +11,7 @@
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/RegSetting.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -110,12 +111,8 @@ void Widget::http_done_respone(const QString &path, const QString &res)
     const std::optional<nlohmann::ordered_json> answer = kora::parseJson(res.toStdString());
     const nlohmann::ordered_json envelope =
         answer && answer->is_object() ? *answer : nlohmann::ordered_json::object();
-    if (const auto code = envelope.find("code"); code != envelope.end() && *code == 1003) {
-        const auto msg = envelope.find("msg");
-        Messages.showMessage(msg != envelope.end() && msg->is_string()
-                                  ? QString::fromStdString(msg->get<std::string>())
-                                  : QStringLiteral("数据获取失败 请重试"));
-    }
+    if (const std::optional<QString> refusal = webapi::refusalText(envelope))
+        Messages.showMessage(*refusal);
     resdata["myDown"] = nlohmann::ordered_json::array();
     const auto data = envelope.find("data");
     if (data != envelope.end() && data->is_object() && !data->empty()) {

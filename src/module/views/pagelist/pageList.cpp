@@ -8,6 +8,7 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
 #include "module/tools/Console.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/DownloadImagesThread.h"
 #include "module/tools/HttpAjax.h"
@@ -193,12 +194,8 @@ void Widget::http_done_respone(const QString &path, const QString &answer)
 void Widget::handleAnswer(const QString &answer)
 {
     const Json envelope = Json::parse(answer.toStdString());
-    const auto code = envelope.find("code");
-    if (code != envelope.end() && code->is_number() && code->get<double>() == 1003) {
-        QString message = textOf(envelope, "msg");
-        if (message.isEmpty())
-            message = QStringLiteral("数据获取失败 请重试");
-        Messages.showMessage(message);
+    if (const std::optional<QString> refusal = webapi::refusalText(envelope)) {
+        Messages.showMessage(*refusal);
         showReload();
     }
     const auto data = envelope.find("data");

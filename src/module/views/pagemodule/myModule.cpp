@@ -7,6 +7,7 @@
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/tools/Console.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -125,12 +126,8 @@ void Widget::http_done_respone(const QString &path, const QString &res)
     Json answer = kora::parseJson(res.toStdString()).value_or(Json::object());
     if (!answer.is_object())
         answer = Json::object();
-    const auto code = answer.find("code");
-    if (code != answer.end() && code->is_number() && code->get<double>() == 1003) {
-        const auto msg = answer.find("msg");
-        Messages.showMessage(msg != answer.end() && msg->is_string() ? QString::fromStdString(msg->get<std::string>())
-                                                                     : QStringLiteral("数据获取失败 请重试"));
-    }
+    if (const std::optional<QString> refusal = webapi::refusalText(answer))
+        Messages.showMessage(*refusal);
     const auto data = answer.find("data");
     if (data != answer.end() && DataJsonFormat::isSet(*data)) {
         resdata = *data;

@@ -6,6 +6,7 @@
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
+#include "module/tools/ApiRefusal.h"
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/StaticFileManager.h"
@@ -66,11 +67,8 @@ void WidgetItem::http_done_respone(const QString &path, const QString &res)
         on_error_complete(QStringLiteral("获取下载数据失败，请重试"));
         return;
     }
-    if (const auto code = answer->find("code"); code != answer->end() && *code == 1003) {
-        const auto msg = answer->find("msg");
-        on_error_complete(msg != answer->end() && msg->is_string() && !msg->get<std::string>().empty()
-                              ? QString::fromStdString(msg->get<std::string>())
-                              : QStringLiteral("数据获取失败 请重试"));
+    if (const std::optional<QString> refusal = webapi::refusalText(*answer)) {
+        on_error_complete(*refusal);
         return;
     }
     const auto data = answer->find("data");

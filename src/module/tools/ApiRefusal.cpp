@@ -1,0 +1,18 @@
+#include "module/tools/ApiRefusal.h"
+
+namespace webapi {
+
+std::optional<QString> refusalText(const nlohmann::ordered_json &envelope)
+{
+    if (!envelope.is_object())
+        return std::nullopt;
+    const auto code = envelope.find("code");
+    if (code == envelope.end() || !code->is_number() || code->get<double>() != 1003)
+        return std::nullopt;
+    const auto msg = envelope.find("msg");
+    if (msg != envelope.end() && msg->is_string() && !msg->get<std::string>().empty())
+        return QString::fromStdString(msg->get<std::string>());
+    return QStringLiteral("数据获取失败 请重试");
+}
+
+}  // namespace webapi
