@@ -7,8 +7,8 @@ add_library(kora_webapi STATIC
   ${CMAKE_CURRENT_LIST_DIR}/DeviceInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HttpAjax.h
   ${CMAKE_CURRENT_LIST_DIR}/HttpAjax.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ApiRefusal.h
-  ${CMAKE_CURRENT_LIST_DIR}/ApiRefusal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApiAnswer.h
+  ${CMAKE_CURRENT_LIST_DIR}/ApiAnswer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.h
   ${CMAKE_CURRENT_LIST_DIR}/DataJsonFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RecordFields.h

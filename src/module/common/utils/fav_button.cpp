@@ -4,7 +4,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/UpDataBus.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"

@@ -1,6 +1,5 @@
 #include "module/views/pagedetail/pageDetail.h"
 
-#include "kit/core/AppConfig.h"
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
@@ -11,7 +10,7 @@
 #include "module/common/utils/btn_button.h"
 #include "module/common/utils/fav_button.h"
 #include "module/common/widgets/fullpic/fullpicWidget.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -136,9 +135,7 @@ void Widget::handleAnswer(const QString &path, const QString &res)
         return;
     if (res.isEmpty() || res == QStringLiteral("null")) {
         // The page stays loading; the navigation leaves it.
-        reportUnexpectedError(QStringLiteral("Exception"),
-                              QStringLiteral("获取软件数据失败，请检查网络是否正常。官网：")
-                                  + kora::AppConfig::value(kora::Setting::WebsiteUrl));
+        webapi::reportNoAnswer();
         return;
     }
     const std::string text = res.toStdString();

@@ -1,6 +1,5 @@
 #include "module/views/pagedown/pageDown.h"
 
-#include "kit/core/AppConfig.h"
 #include "kit/core/JsonParse.h"
 #include "kit/core/TextCodec.h"
 #include "kit/fluent/FluentIcon.h"
@@ -11,7 +10,7 @@
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -103,9 +102,7 @@ void Widget::http_done_respone(const QString &path, const QString &res)
     if (path != hostpath)
         return;
     if (res == QLatin1String("null")) {
-        reportUnexpectedError(QStringLiteral("Exception"),
-                              QStringLiteral("获取软件数据失败，请检查网络是否正常。官网：") +
-                                  kora::AppConfig::value(kora::Setting::WebsiteUrl));
+        webapi::reportNoAnswer();
         return;
     }
     const std::optional<nlohmann::ordered_json> answer = kora::parseJson(res.toStdString());

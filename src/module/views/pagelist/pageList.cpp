@@ -8,7 +8,7 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
 #include "module/tools/Console.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/DownloadImagesThread.h"
 #include "module/tools/HttpAjax.h"
@@ -178,7 +178,7 @@ void Widget::http_done_respone(const QString &path, const QString &answer)
     if (path != hostpath)
         return;
     if (answer.isEmpty() || answer == QLatin1String("null")) {
-        Messages.showMessage(QStringLiteral("获取软件数据失败，请检查网络是否正常。"), QStringLiteral("提示"));
+        Messages.showMessage(webapi::noAnswerText(), QStringLiteral("提示"));
         showReload();
         return;
     }

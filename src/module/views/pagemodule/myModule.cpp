@@ -1,13 +1,12 @@
 #include "module/views/pagemodule/myModule.h"
 
-#include "kit/core/AppConfig.h"
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/tools/Console.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
@@ -26,8 +25,6 @@ int Widget::renderDelayMs = 300;
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-const QString kFailedText = QStringLiteral("获取软件数据失败，请检查网络是否正常。");
 
 Json initialResult()
 {
@@ -114,13 +111,12 @@ void Widget::http_done_respone(const QString &path, const QString &res)
     if (!hostpath || path != *hostpath)
         return;
     if (res.isEmpty() || res == QStringLiteral("null")) {
-        Messages.showMessage(kFailedText, QStringLiteral("提示"));
+        Messages.showMessage(webapi::noAnswerText(), QStringLiteral("提示"));
         // A failed answer draws nothing; the loading state ends anyway, so
         // the reload button comes back instead of sticking hidden.
         if (httping)
             hide_loading();
-        reportUnexpectedError(QStringLiteral("Exception"),
-                              kFailedText + QStringLiteral("官网：") + kora::AppConfig::value(kora::Setting::WebsiteUrl));
+        webapi::reportNoAnswer();
         return;
     }
     Json answer = kora::parseJson(res.toStdString()).value_or(Json::object());

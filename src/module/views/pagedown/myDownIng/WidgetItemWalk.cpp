@@ -6,7 +6,7 @@
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/StaticFileManager.h"
@@ -58,7 +58,7 @@ void WidgetItem::http_done_respone(const QString &path, const QString &res)
     if (path != hostpath || finished_)
         return;
     if (res == QLatin1String("null")) {
-        on_error_complete(QStringLiteral("获取软件数据失败，请检查网络是否正常。"));
+        on_error_complete(webapi::noAnswerText());
         return;
     }
     // The plan carries hub access tokens and archive passwords: never printed whole.

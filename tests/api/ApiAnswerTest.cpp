@@ -1,5 +1,5 @@
-// A refusal of the web API and the text shown for it.
-#include "module/tools/ApiRefusal.h"
+// What the pages make of a web API answer: a refusal and its text.
+#include "module/tools/ApiAnswer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 using Json = nlohmann::ordered_json;
 
-TEST(ApiRefusal, OnlyCode1003IsARefusalAndAlwaysHasAText)
+TEST(ApiAnswer, OnlyCode1003IsARefusalAndAlwaysHasAText)
 {
     const QString standard = QStringLiteral("数据获取失败 请重试");
     const struct {

@@ -1,6 +1,20 @@
-#include "module/tools/ApiRefusal.h"
+#include "module/tools/ApiAnswer.h"
+
+#include "kit/core/AppConfig.h"
+#include "module/common/globals/UnexpectedError.h"
 
 namespace webapi {
+
+QString noAnswerText()
+{
+    return QStringLiteral("获取软件数据失败，请检查网络是否正常。");
+}
+
+void reportNoAnswer()
+{
+    reportUnexpectedError(QStringLiteral("Exception"),
+                          noAnswerText() + QStringLiteral("官网：") + kora::AppConfig::value(kora::Setting::WebsiteUrl));
+}
 
 std::optional<QString> refusalText(const nlohmann::ordered_json &envelope)
 {
