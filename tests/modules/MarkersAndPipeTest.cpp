@@ -43,15 +43,10 @@ QString message(const char *name, const char *value = nullptr)
                  : QStringLiteral("{\"name\": \"%1\", \"value\": null}").arg(QLatin1String(name));
 }
 
-struct MarkerTest : ::testing::Test {
-    void SetUp() override
-    {
-        setStartGlobals();
-        ProcessExample::setDelays(200, 2000);
-    }
+struct MarkerTest : RunnerFixture {
     void TearDown() override
     {
-        cleanUpRunners();
+        RunnerFixture::TearDown();
         ModulesPipeClient::setRetryInterval(1000);
     }
 };

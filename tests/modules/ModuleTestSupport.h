@@ -222,4 +222,15 @@ inline void cleanUpRunners()
     RunExeList.runDataList = nlohmann::ordered_json::object();
 }
 
+// Tests that start modules: the start globals and short runner delays
+// before each, whatever it left running ended after it.
+struct RunnerFixture : ::testing::Test {
+    void SetUp() override
+    {
+        setStartGlobals();
+        ProcessExample::setDelays(200, 2000);
+    }
+    void TearDown() override { cleanUpRunners(); }
+};
+
 }  // namespace moduletest

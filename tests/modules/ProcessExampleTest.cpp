@@ -13,15 +13,10 @@ using namespace moduletest;
 
 namespace {
 
-struct RunnerTest : ::testing::Test {
-    void SetUp() override
-    {
-        setStartGlobals();
-        ProcessExample::setDelays(200, 2000);
-    }
+struct RunnerTest : RunnerFixture {
     void TearDown() override
     {
-        cleanUpRunners();
+        RunnerFixture::TearDown();
         setUnexpectedErrorHandler(nullptr);
     }
 
