@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "platform/OneRootVolume.h"
 #include "platform/Volumes.h"
 
 #include <gtest/gtest.h>
@@ -79,17 +80,6 @@ inline void makeArchive(const QString &archive, const QString &from, const QStri
     sevenZip(from, arguments);
 }
 
-// A volume list of one root, to make a folder a drive root for a test.
-class OneRootVolume final : public platform::VolumeProvider {
-public:
-    explicit OneRootVolume(QString root) : root_(std::move(root)) { platform::setVolumeProvider(this); }
-    ~OneRootVolume() override { platform::setVolumeProvider(nullptr); }
-    QStringList roots() const override { return {root_}; }
-    std::optional<qint64> freeBytes(const QString &) const override { return 1; }
-    std::optional<qint64> totalBytes(const QString &) const override { return 1; }
-
-private:
-    QString root_;
-};
+using platformtest::OneRootVolume;
 
 }  // namespace installtest

@@ -1,3 +1,4 @@
+#include "platform/OneRootVolume.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -68,19 +69,9 @@ TEST(Volumes, VolumeRootsAreRootMountPointsAndListedRoots)
     EXPECT_FALSE(platform::isVolumeRoot(folder));
     EXPECT_TRUE(platform::isVolumeRoot(tmp.filePath(QStringLiteral("to-root")))) << "links are resolved";
 
-    class Listed final : public platform::VolumeProvider {
-    public:
-        explicit Listed(QString root) : root_(std::move(root)) {}
-        QStringList roots() const override { return {root_}; }
-        std::optional<qint64> freeBytes(const QString &) const override { return 1; }
-        std::optional<qint64> totalBytes(const QString &) const override { return 1; }
-    private:
-        QString root_;
-    } listed(folder);
-    platform::setVolumeProvider(&listed);
+    const platformtest::OneRootVolume listed(folder);
     EXPECT_TRUE(platform::isVolumeRoot(folder));
     EXPECT_TRUE(platform::isVolumeRoot(folder + QStringLiteral("/")));
-    platform::setVolumeProvider(nullptr);
 }
 
 TEST(Volumes, DriveRootsAreFoldersTheUserCanCreateFoldersIn)
