@@ -21,14 +21,13 @@ protected:
     void SetUp() override
     {
         DownloadsTest::SetUp();
-        hub.addRepo(repo("model", "org", "weights", {seeded("model.bin", 200000, 1), seeded("README.md", 30, 3)}));
-        hub.addRepo(repo("model", "org", "demo.app",
-                         {fakeserver::HubFile::fixed(
-                             "demo.7z", fakeserver::make7z({{"demo", "#!/bin/sh\necho ok\n"}, {"config/a.json", "{}"}},
-                                                           kPassword))}));
-        hub.addRepo(repo("model", "org", "torch", {fakeserver::HubFile::fixed(
-                                                      "torch.7z", fakeserver::make7z({{"tl/version.txt", "1"}},
-                                                                                     kPassword))}));
+        hub.addRepo(hubRepo("model", "org", "weights", {hubFile("model.bin", 200000, 1), hubFile("README.md", 30, 3)}));
+        const std::string demo = fakeserver::make7z({{"demo", "#!/bin/sh\necho ok\n"}, {"config/a.json", "{}"}},
+                                                    kPassword);
+        hub.addRepo(hubRepo("model", "org", "demo.app", {fakeserver::HubFile::fixed("demo.7z", demo)}));
+        hub.addRepo(hubRepo("model", "org", "torch",
+                            {fakeserver::HubFile::fixed("torch.7z",
+                                                        fakeserver::make7z({{"tl/version.txt", "1"}}, kPassword))}));
     }
 
     static Json modelStep()

@@ -17,10 +17,12 @@ protected:
     {
         DownloadsTest::SetUp();
         cache = dir.filePath(QStringLiteral("base/KoraAImodules/modules/cachedowns/down_1"));
-        hub.addRepo(repo("model", "org", "weights", {seeded("model.bin", 300000, 1), seeded("config.json", 40, 2),
-                                                     seeded("README.md", 30, 3)}));
-        hub.addRepo(repo("dataset", "org", "voices.v2", {seeded("clips/a.wav", 5000, 4), seeded("clips/b.wav", 6000, 5)}));
-        hub.addRepo(repo("model", "org", "libs", {seeded("libdemo.7z", 777, 6)}));
+        hub.addRepo(hubRepo("model", "org", "weights",
+                            {hubFile("model.bin", 300000, 1), hubFile("config.json", 40, 2),
+                             hubFile("README.md", 30, 3)}));
+        hub.addRepo(hubRepo("dataset", "org", "voices.v2",
+                            {hubFile("clips/a.wav", 5000, 4), hubFile("clips/b.wav", 6000, 5)}));
+        hub.addRepo(hubRepo("model", "org", "libs", {hubFile("libdemo.7z", 777, 6)}));
     }
 
     // Runs one step to its end; the report, or nothing when none came.

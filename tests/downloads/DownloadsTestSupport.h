@@ -8,6 +8,7 @@
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/FakeWebApi.h"
 #include "hub/DownloadSettings.h"
+#include "hub/HubFixtures.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/views/pagedown/myDownIng/WidgetItem.h"
@@ -29,26 +30,6 @@
 namespace downtest {
 
 using apitest::waitUntil;
-
-inline fakeserver::HubFile seeded(std::string path, int64_t size, uint32_t seed)
-{
-    fakeserver::HubFile file;
-    file.path = std::move(path);
-    file.size = size;
-    file.seed = seed;
-    return file;
-}
-
-inline fakeserver::HubRepo repo(std::string kind, std::string owner, std::string name,
-                                std::vector<fakeserver::HubFile> files)
-{
-    fakeserver::HubRepo r;
-    r.kind = std::move(kind);
-    r.owner = std::move(owner);
-    r.name = std::move(name);
-    r.files = std::move(files);
-    return r;
-}
 
 inline QByteArray readFile(const QString &path)
 {

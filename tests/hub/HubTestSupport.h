@@ -1,6 +1,7 @@
 #pragma once
 // A fake hub on 127.0.0.1 as the engine's endpoint, retry waits recorded
 // instead of slept, a temporary cache folder and the job's progress record.
+#include "HubFixtures.h"
 #include "fakeserver/FakeHub.h"
 #include "hub/DownloadSettings.h"
 #include "hub/JobProgress.h"
@@ -17,30 +18,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-// Fixture pieces built field by field.
-inline fakeserver::HubFile hubFile(std::string path, int64_t size, uint32_t seed,
-                                   fakeserver::HubFile::Digest digest = fakeserver::HubFile::Digest::Correct)
-{
-    fakeserver::HubFile f;
-    f.path = std::move(path);
-    f.size = size;
-    f.seed = seed;
-    f.digest = digest;
-    return f;
-}
-
-inline fakeserver::HubRepo hubRepo(std::string kind, std::string owner, std::string name, std::string revision,
-                                   std::vector<fakeserver::HubFile> files)
-{
-    fakeserver::HubRepo r;
-    r.kind = std::move(kind);
-    r.owner = std::move(owner);
-    r.name = std::move(name);
-    r.revision = std::move(revision);
-    r.files = std::move(files);
-    return r;
-}
 
 inline fakeserver::FileFault statusFault(std::vector<int> statuses)
 {
