@@ -1,6 +1,6 @@
 // The main program's command line and its console form.
 #include "module/main/StartArguments.h"
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 #include "module/main/WebAddress.h"
 
 #include <gtest/gtest.h>

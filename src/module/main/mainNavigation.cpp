@@ -4,7 +4,7 @@
 
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
 #include "module/tools/Console.h"
 

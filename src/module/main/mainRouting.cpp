@@ -5,7 +5,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/DetailBus.h"
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
 #include "module/tools/Console.h"
 #include "module/tools/Messages.h"

@@ -7,7 +7,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 #include "module/main/WebAddress.h"
 #include "module/tools/Messages.h"
 

@@ -9,7 +9,7 @@
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
 #include "module/main/WebAddress.h"
 #include "module/tools/Console.h"

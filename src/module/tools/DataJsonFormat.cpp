@@ -1,5 +1,7 @@
 #include "module/tools/DataJsonFormat.h"
 
+#include "kit/core/JsonTruth.h"
+
 #include "kit/core/PathJoin.h"
 #include "kit/core/SafeName.h"
 #include "module/common/utils/RegSetting.h"
@@ -83,15 +85,7 @@ QString DataJsonFormat::cacheFolder()
 
 bool DataJsonFormat::isSet(const Json &value)
 {
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0.0;
-    if (value.is_string())
-        return !value.get<std::string>().empty();
-    if (value.is_array() || value.is_object())
-        return !value.empty();
-    return false;
+    return kora::isTruthy(value);
 }
 
 std::optional<QString> DataJsonFormat::get_image_cache(const QString &name) const

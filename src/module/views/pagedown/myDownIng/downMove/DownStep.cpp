@@ -1,6 +1,7 @@
 #include "module/views/pagedown/myDownIng/downMove/DownStep.h"
 
 #include "hub/HubErrors.h"
+#include "kit/core/JsonTruth.h"
 #include "hub/RepoPaths.h"
 
 #include <QDir>
@@ -37,16 +38,7 @@ QString requiredText(const StepRecord &step, const char *key)
 
 bool isTrue(const StepRecord &step, const char *key)
 {
-    if (!step.is_object() || !step.contains(key))
-        return false;
-    const auto &value = step[key];
-    if (value.is_boolean())
-        return value.get<bool>();
-    if (value.is_number())
-        return value.get<double>() != 0.0;
-    if (value.is_string() || value.is_array() || value.is_object())
-        return !value.empty() && !(value.is_string() && value.get_ref<const std::string &>().empty());
-    return false;
+    return kora::truthOf(step, key);
 }
 
 QString pathRuleViolation(const QString &value)

@@ -1,4 +1,4 @@
-#include "module/main/JsonTruth.h"
+#include "kit/core/JsonTruth.h"
 
 namespace kora {
 
