@@ -1,7 +1,7 @@
 // The main program's command line and its console form.
 #include "module/main/StartArguments.h"
 #include "kit/core/JsonTruth.h"
-#include "module/main/WebAddress.h"
+#include "kit/core/AppConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -51,8 +51,8 @@ TEST(ServerValues, TruthAndWebAddresses)
     for (const Json &v : {Json(true), Json(1), Json("0"), Json::array({0}), Json{{"a", 0}}})
         EXPECT_TRUE(isTruthy(v)) << v.dump();
     EXPECT_FALSE(truthOf(Json::object(), "alert"));
-    EXPECT_TRUE(isWebAddress(QStringLiteral("https://example.com/a")));
-    EXPECT_TRUE(isWebAddress(QStringLiteral("http://127.0.0.1:8080/")));
+    EXPECT_TRUE(kora::AppConfig::isWebAddress(QStringLiteral("https://example.com/a")));
+    EXPECT_TRUE(kora::AppConfig::isWebAddress(QStringLiteral("http://127.0.0.1:8080/")));
     for (const char *bad : {"file:///etc/passwd", "javascript:alert(1)", "mailto:a@b.c", "", "https://", "ftp://x/y"})
-        EXPECT_FALSE(isWebAddress(QString::fromUtf8(bad))) << bad;
+        EXPECT_FALSE(kora::AppConfig::isWebAddress(QString::fromUtf8(bad))) << bad;
 }

@@ -8,7 +8,7 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
 #include "kit/core/JsonTruth.h"
-#include "module/main/WebAddress.h"
+#include "kit/core/AppConfig.h"
 #include "module/tools/Messages.h"
 
 
@@ -59,6 +59,6 @@ void mainWindow::onClickKoraUrl()
 {
     const QString url = kora::textAt(KoraGlobals.app_data.at("appInfo"), "topjumpUrl");
     // The server's address opens only as a web page.
-    if (kora::isWebAddress(url))
+    if (kora::AppConfig::isWebAddress(url))
         Messages.openUrl(url);
 }

@@ -11,7 +11,7 @@
 #include "module/common/utils/RegSetting.h"
 #include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
-#include "module/main/WebAddress.h"
+#include "kit/core/AppConfig.h"
 #include "module/tools/Console.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/Funcutils.h"
@@ -159,7 +159,7 @@ void mainWindow::initMainWindow()
         const QString title = kora::textAt(homeMessage, "title");
         if (Messages.showMessage(content, title)) {
             const QString openurl = kora::textAt(homeMessage, "openurl");
-            if (kora::isWebAddress(openurl))
+            if (kora::AppConfig::isWebAddress(openurl))
                 Messages.openUrl(openurl);
         }
         if (kora::isTruthy(homeMessage.at("isexit"))) {
