@@ -87,6 +87,11 @@ ProcessExample::ProcessExample(const nlohmann::ordered_json &item, QObject *pare
     connect(process, &QProcess::readyReadStandardError, this, &ProcessExample::handle_stderr);
     connect(process, &QProcess::finished, this, &ProcessExample::process_finished);
     connect(process, &QProcess::errorOccurred, this, &ProcessExample::on_error_occurred);
+    // Told by the event loop rather than waited for, so a start never holds the window.
+    connect(process, &QProcess::started, this, [this] {
+        processPid = process->processId();
+        consoleLine(QStringLiteral("启动成功 PID：") + QString::number(*processPid));
+    });
 
     pipe_listener = std::make_unique<ModulesPipeClient>();
 }
@@ -131,10 +136,6 @@ void ProcessExample::start_process()
     process->setStandardInputFile(QProcess::nullDevice());
     platform::leadOwnProcessGroup(*process);
     process->start(program, {argument});
-    if (!ended_ && process->waitForStarted()) {
-        processPid = process->processId();
-        consoleLine(QStringLiteral("启动成功 PID：") + QString::number(*processPid));
-    }
 }
 
 void ProcessExample::on_error_occurred(QProcess::ProcessError error)
