@@ -204,8 +204,7 @@ void mainWindow::init_hwnd_Window(bool isClose)
         RegWindowSettings.removeValue(QStringLiteral("mainHwnd"));
         RegWindowSettings.removeValue(QStringLiteral("mainTitle"));
         RegWindowSettings.removeValue(QStringLiteral("mainPid"));
-        delete restoreServer_;
-        restoreServer_ = nullptr;
+        restoreServer_.reset();
         return;
     }
     RegWindowSettings.setValue(QStringLiteral("mainHwnd"), static_cast<qulonglong>(winId()));
@@ -213,8 +212,8 @@ void mainWindow::init_hwnd_Window(bool isClose)
     RegWindowSettings.setValue(QStringLiteral("mainPid"), platform::currentProcessId());
     // A second start reaches this window through the restore channel.
     if (!restoreServer_) {
-        restoreServer_ = new platform::RestoreServer(this);
-        connect(restoreServer_, &platform::RestoreServer::restoreRequested, this,
+        restoreServer_ = std::make_unique<platform::RestoreServer>();
+        connect(restoreServer_.get(), &platform::RestoreServer::restoreRequested, this,
                 [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
         if (!restoreServer_->listen())
             consoleLine(QStringLiteral("恢复窗口通道启动失败：") + restoreServer_->errorString());

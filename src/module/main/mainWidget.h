@@ -118,7 +118,7 @@ public:
     void setExitFunction(ExitFunction exit) { exitFunction_ = std::move(exit); }
     void setModuleStopWait(int milliseconds) { moduleStopWaitMs_ = milliseconds; }
     bool errorBoxOpen() const { return errorBoxOpen_; }
-    platform::RestoreServer *restoreServer() const { return restoreServer_; }
+    platform::RestoreServer *restoreServer() const { return restoreServer_.get(); }
 
     // Attributes of the window.
     QSize win_resize{1080, 700};
@@ -169,5 +169,5 @@ private:
     ExitFunction exitFunction_;
     int moduleStopWaitMs_ = 5000;
     bool errorBoxOpen_ = false;
-    platform::RestoreServer *restoreServer_ = nullptr;
+    std::unique_ptr<platform::RestoreServer> restoreServer_;
 };
