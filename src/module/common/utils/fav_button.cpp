@@ -55,9 +55,7 @@ bool OpenFavButton::set(QAbstractButton *widget, const Json &item, const QObject
         paint(widget, false);
         httpPost(QStringLiteral("del"), id, context, std::move(onFailure));
         Messages.showToast(QStringLiteral("已取消收藏"));
-        const Json &name = field(item, "name");
-        emit upDataBus.del_fav(name.is_string() ? QString::fromStdString(name.get<std::string>())
-                                                : QString::fromStdString(name.dump()));
+        emit upDataBus.del_fav(records::text(field(item, "name")));
         return false;
     }
     paint(widget, true);
