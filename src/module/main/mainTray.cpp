@@ -37,14 +37,6 @@ QString websiteWithoutScheme()
     return url.toString(QUrl::RemoveScheme | QUrl::StripTrailingSlash).mid(2);
 }
 
-bool modulesRunning()
-{
-    for (const auto &runner : RunExeList.runProcessList)
-        if (runner)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 void mainWindow::add_tray_icon()
@@ -162,11 +154,11 @@ void mainWindow::stopAllModules()
     emit RunExeList.stopAllProcess();
     QElapsedTimer waited;
     waited.start();
-    while (modulesRunning() && waited.elapsed() < moduleStopWaitMs_) {
+    while (RunExeList.liveRunners() > 0 && waited.elapsed() < moduleStopWaitMs_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
-    if (modulesRunning())
+    if (RunExeList.liveRunners() > 0)
         consoleLine(QStringLiteral("仍有模块未能结束"));
     // The 200 ms stop timers can't be relied on any more: every module's group ends now.
     ProcessExample::endAllNow();

@@ -2,6 +2,15 @@
 
 RunExeProcessList::RunExeProcessList(QObject *parent) : QObject(parent) {}
 
+int RunExeProcessList::liveRunners() const
+{
+    int count = 0;
+    for (const QPointer<QObject> &runner : runProcessList)
+        if (runner)
+            ++count;
+    return count;
+}
+
 RunExeProcessList &runExeList()
 {
     static RunExeProcessList instance;

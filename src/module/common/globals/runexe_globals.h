@@ -20,6 +20,9 @@ public:
     // Module name -> the catalogue record of the started module, in start order.
     nlohmann::ordered_json runDataList = nlohmann::ordered_json::object();
 
+    // Entries whose runner still lives: one whose runner has gone runs no more.
+    int liveRunners() const;
+
 signals:
     // Stop the module of that name.
     void runProcessSignal(const QString &name);

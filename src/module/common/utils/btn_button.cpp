@@ -35,16 +35,6 @@ bool flag(Json &btninfo, const char *key)
     return DataJsonFormat::isSet(field(btninfo, key));
 }
 
-// Live runners only: an entry whose runner has gone runs no more.
-int runningCount()
-{
-    int count = 0;
-    for (const auto &runner : RunExeList.runProcessList)
-        if (runner)
-            ++count;
-    return count;
-}
-
 bool isRunning(const QString &name)
 {
     const auto it = RunExeList.runProcessList.constFind(name);
@@ -118,7 +108,7 @@ void openDown(Json &record)
 
 void openModule(const ModuleRecord &item)
 {
-    const int count = runningCount();
+    const int count = RunExeList.liveRunners();
     if (count > 1) {
         const QString question = QStringLiteral("您当前已运行") + QString::number(count)
                                  + QStringLiteral("个模块，由于AI推理需要大量显存支持。\n"
