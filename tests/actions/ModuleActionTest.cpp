@@ -313,7 +313,8 @@ TEST_F(ModuleAction, MissingFieldOrSizeGoesToTheErrorHandler)
     finish(script);
     EXPECT_EQ(script.unexpected, 0);
     ASSERT_EQ(errors.size(), 2);
-    EXPECT_TRUE(errors[0].endsWith(QStringLiteral("module record has no btninfo"))) << errors[0].toStdString();
+    // The handler gets the readable type name, as the error box shows it.
+    EXPECT_EQ(errors[0], QStringLiteral("RecordError:module record has no btninfo"));
     EXPECT_TRUE(errors[1].endsWith(QStringLiteral("Invalid size format"))) << errors[1].toStdString();
     EXPECT_TRUE(DownProgress.downList.isEmpty());
 }

@@ -1,21 +1,13 @@
 #include "module/main/ErrorText.h"
 
+#include "kit/core/TypeName.h"
 #include "module/common/globals/koraglobals.h"
 
 #include <cxxabi.h>
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 namespace kora {
 namespace {
-
-QString demangled(const char *name)
-{
-    int status = 0;
-    std::unique_ptr<char, void (*)(void *)> text(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && text ? QString::fromUtf8(text.get()) : QString::fromUtf8(name);
-}
 
 QStringList &rememberedSecrets()
 {
@@ -38,11 +30,11 @@ ErrorText describeException(const std::exception_ptr &error, const QString &wher
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        text.type = demangled(typeid(e).name());
+        text.type = readableTypeName(typeid(e));
         text.value = QString::fromUtf8(e.what());
     } catch (...) {
         const std::type_info *type = abi::__cxa_current_exception_type();
-        text.type = type ? demangled(type->name()) : QStringLiteral("unknown");
+        text.type = type ? readableTypeName(*type) : QStringLiteral("unknown");
         text.value = QStringLiteral("unknown error");
     }
     text.value = withoutSecrets(text.value);

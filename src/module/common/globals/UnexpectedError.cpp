@@ -1,5 +1,7 @@
 #include "module/common/globals/UnexpectedError.h"
 
+#include "kit/core/TypeName.h"
+
 #include <QDebug>
 
 #include <mutex>
@@ -33,5 +35,5 @@ void reportUnexpectedError(const QString &type, const QString &message)
 
 void reportUnexpectedError(const std::exception &error)
 {
-    reportUnexpectedError(QString::fromLatin1(typeid(error).name()), QString::fromUtf8(error.what()));
+    reportUnexpectedError(kora::readableTypeName(typeid(error)), QString::fromUtf8(error.what()));
 }
