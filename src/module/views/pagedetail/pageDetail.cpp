@@ -145,7 +145,6 @@ void Widget::handleAnswer(const QString &path, const QString &res)
         return;
     }
     const Json &answer = *parsed;
-    field(answer, "code");  // an answer without a code is malformed
     if (const std::optional<QString> refusal = webapi::refusalText(answer)) {
         Messages.showMessage(*refusal);
         emit DetailBus.hide_click();
