@@ -4,35 +4,23 @@
 #include "module/views/pagedown/myDownIng/DownloadThread.h"
 #include "module/views/pagedown/myDownIng/WidgetItem.h"
 #include "module/views/pagedown/myDownIng/downMove/DownMoveFileThread.h"
+#include "module/views/pagemodule/Gui/CardList.h"
 
 #include <QDeadlineTimer>
-#include <QPixmap>
 
 namespace myDownIng {
 
 Widget::Widget(QWidget *parent) : QWidget(parent)
 {
-    setupUi(this);
-    widget_empty->hide();
+    pagemodule::setUpList(*this, this, ObjectName);
     show_empty_data();
     connect(&DownProgress, &DownListProgress::down_done, this, [this](const DownRecordPtr &) { on_downing_done(); });
     connect(&DownProgress, &DownListProgress::down_error, this, [this](const QString &) { on_downing_done(); });
-    setObjectName(ObjectName);
-}
-
-void Widget::showCards()
-{
-    SmoothScrollArea->show();
-    end_text->show();
-    widget_empty->hide();
 }
 
 void Widget::show_empty_data()
 {
-    SmoothScrollArea->hide();
-    end_text->hide();
-    empty_icon->setPixmap(QPixmap(QStringLiteral(":/images/empty_data")));
-    widget_empty->show();
+    pagemodule::showEmptyPicture(*this);
 }
 
 WidgetItem *Widget::queued(const QString &name) const
@@ -56,7 +44,7 @@ void Widget::storeCard(const QString &name, WidgetItem *card)
 
 void Widget::load_downIng_data(const QString &name)
 {
-    showCards();
+    pagemodule::showCards(*this);
     const DownRecordPtr entry = DownProgress.downList.find(name);
     if (!entry || entry->name.isEmpty())
         return;

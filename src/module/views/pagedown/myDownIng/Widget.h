@@ -44,7 +44,6 @@ public:
 private:
     WidgetItem *queued(const QString &name) const;
     void storeCard(const QString &name, WidgetItem *card);
-    void showCards();
 
     // Module name -> card, in the order each name was first stored.
     std::vector<std::pair<QString, QPointer<WidgetItem>>> downingWidgets;
