@@ -29,8 +29,6 @@ public:
     // GUI thread: every later run ends at once without a report.
     void stop();
 
-    const QString &cacheDir() const { return cache_dir; }
-
 signals:
     void downfinished(bool status, const QString &message);
 

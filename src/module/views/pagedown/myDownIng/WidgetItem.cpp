@@ -93,19 +93,12 @@ WidgetItem::WidgetItem(QWidget *parent, DownRecordPtr item) : QWidget(parent)
     threads = new DownloadThread(cache_dir, name_, this);
     connect(threads, &DownloadThread::downfinished, this, &WidgetItem::onDownloadFinished);
 
-    downMoveFile = new DownMoveFileThread();
+    downMoveFile = new DownMoveFileThread(this);
     connect(downMoveFile, &DownMoveFileThread::movefinished, this, &WidgetItem::jieya_done_finished);
 }
 
-WidgetItem::~WidgetItem()
-{
-    // Both workers stop and are waited for before they go.
-    if (downMoveFile) {
-        downMoveFile->cancel();
-        downMoveFile->wait();
-        delete downMoveFile;
-    }
-}
+// Both workers are children: each stops and is waited for by its own destructor.
+WidgetItem::~WidgetItem() = default;
 
 void WidgetItem::requestQuit()
 {

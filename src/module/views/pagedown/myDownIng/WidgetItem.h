@@ -44,7 +44,6 @@ public:
     ~WidgetItem() override;
 
     // The queue list's view of a card.
-    const DownRecordPtr &item_data() const { return item_data_; }
     const QString &title() const { return title_; }
     bool is_cancel_queue = false;
 
@@ -71,11 +70,7 @@ public:
     void del_downlist_name(const QString &name);
 
     // Read by tests and the page.
-    const QString &name() const { return name_; }
-    const QString &fileDir() const { return file_dir; }
     const QString &cacheDir() const { return cache_dir; }
-    const nlohmann::ordered_json &downListInfo() const { return downListInfo_; }
-    bool isFinished() const { return finished_; }
     DownloadThread *worker() const { return threads; }
     DownMoveFileThread *installWorker() const { return downMoveFile; }
     // Quit: sets the running step's stop flag and ends the install's 7zz.
@@ -85,8 +80,6 @@ private:
     void takeEndedName();
     void releaseInstallWorker();
     void forgetPlanSecrets();
-    bool ownsRecord() const;
-    QString stepPathError(const nlohmann::ordered_json &step) const;
 
     DownRecordPtr item_data_;
     QString title_;
@@ -108,7 +101,7 @@ private:
     nlohmann::ordered_json downListInfo_ = nlohmann::ordered_json::array();
     int downindex = 0;
     int downallIndex = 1;
-    DownMoveFileThread *downMoveFile = nullptr;  // owned; deleted later once it has reported
+    DownMoveFileThread *downMoveFile = nullptr;  // child of the card; deleted later once it has reported
     DownRecordPtr ownRecord_;  // the record this card put into downList last
     bool finished_ = false;
 };

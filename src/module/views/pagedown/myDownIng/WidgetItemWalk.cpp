@@ -91,11 +91,6 @@ void WidgetItem::http_done_respone(const QString &path, const QString &res)
         timer->start(CardTiming::current().tick);
 }
 
-QString WidgetItem::stepPathError(const nlohmann::ordered_json &step) const
-{
-    return step.is_object() ? downstep::stepPathViolation(step) : QStringLiteral("步骤不是对象");
-}
-
 void WidgetItem::startDownload()
 {
     if (threads->isRunning()) {
