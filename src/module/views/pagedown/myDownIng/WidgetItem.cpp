@@ -7,6 +7,7 @@
 #include "module/tools/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 #include "module/views/pagedown/myDownIng/DownloadThread.h"
 #include "module/views/pagedown/myDownIng/downMove/DownMoveFileThread.h"
 
@@ -18,14 +19,11 @@ namespace myDownIng {
 
 namespace {
 
+// A missing field reads as empty.
 QString jsonText(const nlohmann::ordered_json &object, const char *key)
 {
     const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
+    return it == object.end() ? QString() : records::text(*it);
 }
 
 double systemNow()
