@@ -7,14 +7,10 @@
 #include "module/tools/DeviceInfo.h"
 #include "module/tools/DeviceProbe.h"
 #include "support/TestEnvironment.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 
 namespace apitest {
@@ -36,19 +32,7 @@ inline fakeserver::WebApiOptions testSigning()
     return {testenv::kSignPrefix, testenv::kSignOffset, testenv::kSignSuffix};
 }
 
-// Runs the event loop until pred holds or timeout passes.
-inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testenv::waitUntil;
 
 class ApiTest : public ::testing::Test {
 protected:

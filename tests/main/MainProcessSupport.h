@@ -7,6 +7,7 @@
 #include "fakeserver/FakeWebApi.h"
 #include "module/common/utils/RegSetting.h"
 #include "support/TestEnvironment.h"
+#include "support/Wait.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace maintest {
@@ -154,19 +154,6 @@ private:
     QString output_;
 };
 
-// Waits until pred holds, polling.
-inline bool eventually(const std::function<bool()> &pred, int timeoutMs = 15000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
 class MainProcessTest : public ::testing::Test
 {
 protected:
@@ -191,7 +178,8 @@ protected:
     // Waits until the running main window has stored its process id.
     bool windowShown(const MainProcess &main)
     {
-        return eventually([&] { return RegWindowSettings.getValue(QStringLiteral("mainPid")).toLongLong() == main.pid(); });
+        return testenv::waitUntil(
+            [&] { return RegWindowSettings.getValue(QStringLiteral("mainPid")).toLongLong() == main.pid(); }, 15000);
     }
 
     fakeserver::FakeServer server;

@@ -64,7 +64,7 @@ TEST_F(MainProcessTest, HandOverStartsTheLoginProgramBesideIt)
 
     MainProcess main(api->baseUrl(), RunOptions{});
     EXPECT_EQ(main.exitCode(), 0);
-    ASSERT_TRUE(eventually([&] { return QFile::exists(marker); }));
+    ASSERT_TRUE(testenv::waitUntil([&] { return QFile::exists(marker); }, 15000));
     QFile written(marker);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll().trimmed(), "0");
