@@ -12,17 +12,14 @@
 #include "module/common/widgets/emailback/EmailBackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
 #include "platform/Volumes.h"
+#include "support/Dialogs.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
-#include <deque>
 #include <functional>
 #include <map>
 
@@ -46,44 +43,17 @@ public:
     std::optional<qint64> totalBytes(const QString &root) const override { return freeBytes(root); }
 };
 
-// Answers the dialogs that open under the main window, one step per dialog,
-// in order. A dialog that opens with no step left is rejected and counted.
-class DialogScript : public QObject {
+// The shared script of dialog answers, with the install-folder picker and
+// the e-mail notice of the module actions.
+class DialogScript : public testenv::DialogScript {
 public:
-    using Step = std::function<bool(QWidget *window)>;
-
-    explicit DialogScript(QWidget *window) : window_(window)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        timer_.start(10);
-    }
-
-    void add(Step step) { steps_.push_back(std::move(step)); }
-    bool done() const { return steps_.empty() && running_ == 0; }
-    int unexpected = 0;
-    QStringList unexpectedTexts;
-
-    // The next message box: records its text, presses yes or cancel.
-    void box(bool yes, QString *text = nullptr, QString *yesText = nullptr)
-    {
-        add([=](QWidget *w) {
-            auto *b = openDialog<fluent::MessageBox>(w);
-            if (!b)
-                return false;
-            if (text)
-                *text = b->contentLabel->text();
-            if (yesText)
-                *yesText = b->yesButton->text();
-            (yes ? b->yesButton : b->cancelButton)->click();
-            return true;
-        });
-    }
+    explicit DialogScript(QWidget *window) : testenv::DialogScript(window) {}
 
     // The next install-folder picker: act on its content.
     void picker(std::function<void(folderselector::FolderSelector *)> act)
     {
         add([act = std::move(act)](QWidget *w) {
-            auto *shell = openDialog<folderselector::CustomMessageBox>(w);
+            auto *shell = testenv::takeOpenDialog<folderselector::CustomMessageBox>(w);
             if (!shell)
                 return false;
             act(shell->ui_widget);
@@ -95,7 +65,7 @@ public:
     void notice(QString *moduleId)
     {
         add([=](QWidget *w) {
-            auto *d = openDialog<EmailBackWidget>(w);
+            auto *d = testenv::takeOpenDialog<EmailBackWidget>(w);
             if (!d)
                 return false;
             *moduleId = d->moduleId;
@@ -103,59 +73,6 @@ public:
             return true;
         });
     }
-
-    // A visible dialog of that kind not handled yet, now marked handled.
-    template <typename D>
-    static D *openDialog(QWidget *window)
-    {
-        for (D *d : window->findChildren<D *>()) {
-            if (d->isVisible() && !d->property("kora_test_handled").toBool()) {
-                d->setProperty("kora_test_handled", true);
-                return d;
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    void poll()
-    {
-        if (scheduled_)
-            return;
-        if (!steps_.empty()) {
-            // Run from a timer of its own: a step that opens a modal dialog
-            // must not block this timer, which answers that dialog.
-            scheduled_ = true;
-            QTimer::singleShot(0, this, [this] {
-                scheduled_ = false;
-                if (steps_.empty())
-                    return;
-                Step step = std::move(steps_.front());
-                steps_.pop_front();
-                ++running_;
-                const bool acted = step(window_);
-                --running_;
-                if (!acted)
-                    steps_.push_front(std::move(step));
-            });
-            return;
-        }
-        for (QDialog *d : window_->findChildren<QDialog *>()) {
-            if (d->isVisible() && !d->property("kora_test_handled").toBool()) {
-                d->setProperty("kora_test_handled", true);
-                if (auto *b = qobject_cast<fluent::MessageBox *>(d))
-                    unexpectedTexts << b->contentLabel->text();
-                ++unexpected;
-                d->reject();
-            }
-        }
-    }
-
-    QWidget *window_;
-    QTimer timer_;
-    std::deque<Step> steps_;
-    int running_ = 0;
-    bool scheduled_ = false;
 };
 
 // Fake web API, a shown main window, fake volumes "sys", "d", "e" with 100 GB

@@ -164,7 +164,7 @@ TEST_F(DetailPageTest, RefusedAnswerShowsTheMessageThenLeaves)
         page->start_load_data(QStringLiteral("Gone"));
         ++expectedHides;
         ASSERT_TRUE(apitest::waitUntil([&] { return hideClicks == expectedHides; }));
-        EXPECT_EQ(answerer->texts.value(expectedHides - 1), QString::fromUtf8(c.shown));
+        EXPECT_EQ(answerer->texts().value(expectedHides - 1), QString::fromUtf8(c.shown));
         EXPECT_TRUE(page->isLoading());
     }
 }
@@ -178,7 +178,7 @@ TEST_F(DetailPageTest, FailedRequestGoesToTheErrorHandlerAndTheHandlerOnly)
     settle(400);
     EXPECT_TRUE(page->isLoading());
     EXPECT_EQ(hideClicks, 0);
-    EXPECT_TRUE(answerer->texts.isEmpty());
+    EXPECT_TRUE(answerer->texts().isEmpty());
 }
 
 TEST_F(DetailPageTest, AnswersWithoutARecordDrawNothing)
@@ -196,7 +196,7 @@ TEST_F(DetailPageTest, AnswersWithoutARecordDrawNothing)
         server.script("POST", "/api/get/getdetail", {Reply::json(FakeWebApi::envelope(data).dump())});
         page->start_load_data(QStringLiteral("Broken"));
         ASSERT_TRUE(apitest::waitUntil([&] { return hideClicks == round + 1; })) << round;
-        EXPECT_EQ(answerer->texts.value(round), QStringLiteral("数据获取失败 请重试")) << round;
+        EXPECT_EQ(answerer->texts().value(round), QStringLiteral("数据获取失败 请重试")) << round;
         EXPECT_TRUE(page->isLoading()) << round;
         ++round;
     }

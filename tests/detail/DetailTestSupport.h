@@ -3,19 +3,18 @@
 // API; modal boxes are answered as they open.
 #include "api/ApiTestSupport.h"
 #include "kit/fluent/InfoBar.h"
-#include "kit/fluent/MessageBox.h"
 #include "kit/fluent/Theme.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/views/pagedetail/pageDetail.h"
+#include "support/Dialogs.h"
 #include "support/Pictures.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -63,32 +62,6 @@ inline void savePagePicture(QWidget *page, const QString &name)
     testenv::savePicture(testenv::drawnOver(page, window), QStringLiteral("detail"), name);
 }
 
-// Answers every question box that opens over the window with its yes button
-// and keeps the texts it showed.
-class BoxAnswerer : public QObject
-{
-public:
-    explicit BoxAnswerer(QWidget *window) : window_(window)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            for (auto *box : window_->findChildren<fluent::MessageBox *>()) {
-                if (box->isVisible() && !answered_.contains(box)) {
-                    answered_.append(box);
-                    texts << box->contentLabel->text();
-                    box->yesButton->click();
-                }
-            }
-        });
-        timer_.start(10);
-    }
-    QStringList texts;
-
-private:
-    QWidget *window_;
-    QTimer timer_;
-    QList<QPointer<fluent::MessageBox>> answered_;
-};
-
 class DetailPageTest : public apitest::ApiTest
 {
 protected:
@@ -107,7 +80,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // as the event loop's start does
         page->resize(1093, 880);
         page->show();
-        answerer = std::make_unique<BoxAnswerer>(window.get());
+        answerer = std::make_unique<testenv::BoxAnswerer>(window.get());
         QObject::connect(&DetailBus, &DetailSignal::hide_click, window.get(), [this] { ++hideClicks; });
     }
 
@@ -146,7 +119,7 @@ protected:
 
     std::unique_ptr<QWidget> window;
     pagedetail::Widget *page = nullptr;
-    std::unique_ptr<BoxAnswerer> answerer;
+    std::unique_ptr<testenv::BoxAnswerer> answerer;
     QStringList errors;
     int hideClicks = 0;
 };

@@ -2,7 +2,6 @@
 // refusals, completion and partial failure, and pictures of both.
 #include "install/ArchiveFixture.h"
 #include "kit/fluent/InfoBar.h"
-#include "kit/fluent/MessageBox.h"
 #include "kit/fluent/Theme.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
@@ -15,12 +14,12 @@
 #include "module/views/pagedown/myDown/myDown.h"
 #include "module/views/pagedown/myDown/myDownItem.h"
 #include "platform/Volumes.h"
+#include "support/Dialogs.h"
 #include "support/Pictures.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,33 +63,6 @@ Json records(int count, const std::string &prefix = "m")
         list.push_back(record(prefix + std::to_string(i)));
     return list;
 }
-
-// Answers the next message box with yes or no and keeps its text.
-class BoxAnswer : public QObject
-{
-public:
-    BoxAnswer(QWidget *window, bool yes) : window_(window), yes_(yes)
-    {
-        connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
-        timer_.start(5);
-    }
-    QStringList texts;
-
-private:
-    void poll()
-    {
-        for (auto *box : window_->findChildren<fluent::MessageBox *>()) {
-            if (box->isVisible() && !box->property("answered").toBool()) {
-                box->setProperty("answered", true);
-                texts << box->contentLabel->text();
-                (yes_ ? box->yesButton : box->cancelButton)->click();
-            }
-        }
-    }
-    QWidget *window_;
-    bool yes_;
-    QTimer timer_;
-};
 
 class InstalledList : public testing::Test
 {
@@ -255,10 +227,10 @@ TEST_F(InstalledList, UninstallRefusalsAndDecline)
     QObject runner;
     RunExeList.runProcessList.insert(QStringLiteral("busy"), &runner);
     {
-        BoxAnswer answer(&page, true);
+        testenv::BoxAnswerer answer(&page, true);
         item.ciButton_2->click();
         QTest::qWait(30);
-        EXPECT_TRUE(answer.texts.isEmpty()) << "no question for a running module";
+        EXPECT_TRUE(answer.texts().isEmpty()) << "no question for a running module";
     }
     EXPECT_TRUE(toasts().contains(QStringLiteral("该模块正在运行，请先停止！")));
     RunExeList.runProcessList.clear();
@@ -268,9 +240,9 @@ TEST_F(InstalledList, UninstallRefusalsAndDecline)
     EXPECT_TRUE(toasts().contains(QStringLiteral("该模块正在下载或安装，请稍后再卸载！")));
     DownProgress.downList.remove(QStringLiteral("busy"));
 
-    BoxAnswer no(&page, false);
+    testenv::BoxAnswerer no(&page, false);
     item.ciButton_2->click();
-    EXPECT_EQ(no.texts, QStringList{QStringLiteral("确定要卸载 [模块 busy] 吗？该模块推理模型约8.2GB")});
+    EXPECT_EQ(no.texts(), QStringList{QStringLiteral("确定要卸载 [模块 busy] 吗？该模块推理模型约8.2GB")});
     EXPECT_FALSE(item.ciButton->isHidden());
     EXPECT_TRUE(item.ciButton_2->isEnabled());
     EXPECT_EQ(item.ciButton_2->text(), QStringLiteral("卸载"));
@@ -293,7 +265,7 @@ TEST_F(InstalledList, UninstallDeletesForgetsAndAnnounces)
     list.addItems(Json::array({record("gone")}));
     myDown::pageItem *item = card(list, 0);
     QSignalSpy unModel(&upDataBus, &UpDataSignalBus::unModel);
-    BoxAnswer yes(&page, true);
+    testenv::BoxAnswerer yes(&page, true);
     item->ciButton_2->click();
     EXPECT_FALSE(item->ciButton_2->isEnabled());
     EXPECT_TRUE(item->ciButton->isHidden());
@@ -323,7 +295,7 @@ TEST_F(InstalledList, WithoutAFolderTheModuleCountsAsUninstalled)
     item.setObjectName(QStringLiteral("myDown_list_widget_4"));
     item.update_content(makeModuleRecord(record("nofolder")), 4);
     QSignalSpy unModel(&upDataBus, &UpDataSignalBus::unModel);
-    BoxAnswer yes(&page, true);
+    testenv::BoxAnswerer yes(&page, true);
     item.ciButton_2->click();
     EXPECT_TRUE(toasts().contains(QStringLiteral("已卸载")));
     ASSERT_EQ(unModel.size(), 1);
@@ -342,7 +314,7 @@ TEST_F(InstalledList, PartialUninstallKeepsTheModule)
     item.show();
     QSignalSpy finished(item.delete_thread.get(), &QThread::finished);
     QSignalSpy unModel(&upDataBus, &UpDataSignalBus::unModel);
-    BoxAnswer yes(&page, true);
+    testenv::BoxAnswerer yes(&page, true);
     item.ciButton_2->click();
     ASSERT_TRUE(finished.wait(20000));
     QTest::qWait(20);
@@ -364,7 +336,7 @@ TEST_F(InstalledList, AFillDuringAnUninstallWaitsForIt)
     list.addItems(Json::array({record("first"), record("second")}));
     myDown::pageItem *item = card(list, 0);
     QSignalSpy unModel(&upDataBus, &UpDataSignalBus::unModel);
-    BoxAnswer yes(&page, true);
+    testenv::BoxAnswerer yes(&page, true);
     item->ciButton_2->click();
     // The deletion's end arrives through the event loop, so this fill comes first.
     list.addItems(Json::array({record("second"), record("third")}));

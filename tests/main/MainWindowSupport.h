@@ -3,93 +3,22 @@
 // the fake web API (development run), its immediate process ends caught.
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/FakeWebApi.h"
-#include "kit/fluent/MessageBox.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/main/mainWidget.h"
+#include "support/Dialogs.h"
 #include "support/TestEnvironment.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
 namespace maintest {
-
-inline bool waitUntil(const std::function<bool()> &pred, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
-// The text and title of a dialog as the user sees them.
-struct SeenDialog {
-    QString title;
-    QString text;
-};
-
-// Answers the next modal dialog from the event loop (inside its exec) and
-// records what it showed.
-class DialogAnswerer
-{
-public:
-    // The dialog that runs now: a visible modal dialog (question boxes live
-    // inside the main window, so they are not always top-level).
-    static QDialog *openDialog()
-    {
-        QDialog *found = nullptr;
-        for (QWidget *widget : QApplication::allWidgets()) {
-            auto *dialog = qobject_cast<QDialog *>(widget);
-            if (dialog && dialog->isVisible() && dialog->isModal())
-                found = dialog;
-        }
-        return found;
-    }
-
-    void answerNext(bool ok)
-    {
-        QTimer::singleShot(0, qApp, [this, ok] { poll(ok, 0); });
-    }
-    std::vector<SeenDialog> seen;
-
-private:
-    void poll(bool ok, int tries)
-    {
-        QWidget *modal = openDialog();
-        if (!modal) {
-            if (tries < 500)
-                QTimer::singleShot(10, qApp, [this, ok, tries] { poll(ok, tries + 1); });
-            return;
-        }
-        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            seen.push_back({box->windowTitle(), box->text()});
-            box->button(ok ? QMessageBox::Ok : QMessageBox::Cancel)->click();
-        } else if (auto *question = qobject_cast<fluent::MessageBox *>(modal)) {
-            seen.push_back({question->titleLabel->text(), question->contentLabel->text()});
-            (ok ? static_cast<QPushButton *>(question->yesButton) : question->cancelButton)->click();
-        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
-            seen.push_back({dialog->windowTitle(), dialog->objectName()});
-            ok ? dialog->accept() : dialog->reject();
-        }
-    }
-};
 
 class MainWindowTest : public ::testing::Test
 {
@@ -150,7 +79,7 @@ protected:
     fakeserver::FakeWebApi *api = apiInstance;
     std::unique_ptr<mainWindow> window;
     std::optional<int> exitCode;
-    DialogAnswerer dialogs;
+    testenv::DialogScript dialogs{nullptr, testenv::DialogScript::Others::Leave};
 };
 
 }  // namespace maintest

@@ -13,6 +13,7 @@
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
 #include "platform/RestoreChannel.h"
+#include "support/Wait.h"
 
 #include <QClipboard>
 #include <QDateTime>
@@ -23,6 +24,7 @@
 #include <thread>
 
 using namespace maintest;
+using testenv::waitUntil;
 using Json = nlohmann::ordered_json;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 using namespace moduletest;
+using testenv::BoxAnswerer;
 
 namespace {
 
@@ -112,10 +113,7 @@ TEST_F(MarkerTest, ChunkTable)
         EXPECT_EQ(upRuns.size(), c.readySignals);
         EXPECT_EQ(restart, c.restart);
         EXPECT_EQ(m.messages(), c.messages);
-        QStringList boxTexts;
-        for (const SeenBox &box : boxes.seen)
-            boxTexts << box.text;
-        EXPECT_EQ(boxTexts, c.boxes);
+        EXPECT_EQ(boxes.texts(), c.boxes);
         EXPECT_EQ(runLogEntries() - logBefore, c.logEntries);
         EXPECT_TRUE(printed.contains(QString::fromUtf8(c.console))) << printed.toStdString();
     }

@@ -1,12 +1,10 @@
 #pragma once
 // Runs real module programs (kora-test-module under a module's name) the way
-// the main window starts them, answers the runners' message boxes and
-// captures the console.
-#include "kit/fluent/MessageBox.h"
-#include "kit/fluent/MessageBoxBase.h"
+// the main window starts them and captures the console.
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/utils/ProcessExample.h"
+#include "support/Dialogs.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,15 +12,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <csignal>
 #include <fcntl.h>
-#include <functional>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,47 +60,6 @@ private:
     }
     QString file_;
     int saved_ = -1;
-};
-
-struct SeenBox {
-    QString title;
-    QString text;
-    int modulesListed = 0;  // runDataList size when the box showed
-};
-
-// Answers every message box the runners open (yes), after `hold` returns true.
-class BoxAnswerer : public QObject {
-public:
-    BoxAnswerer()
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] { look(); });
-        timer_.start();
-    }
-    QList<SeenBox> seen;
-    std::function<bool()> hold;  // keeps the box open while it returns true
-
-private:
-    void look()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<fluent::MessageBox *>(w);
-            if (!box || !box->isVisible())
-                continue;
-            if (!answered_.contains(box)) {
-                answered_ << box;
-                seen << SeenBox{box->titleLabel->text(), box->contentLabel->text(),
-                                static_cast<int>(RunExeList.runDataList.size())};
-            }
-            if ((hold && hold()) || clicked_.contains(box))
-                continue;
-            clicked_ << box;  // once: the box fades out after the click
-            box->yesButton->click();
-        }
-    }
-    QTimer timer_;
-    QList<QPointer<fluent::MessageBox>> answered_;
-    QList<QPointer<fluent::MessageBox>> clicked_;
 };
 
 inline QString testModuleProgram()

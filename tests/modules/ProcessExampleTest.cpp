@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 
 using namespace moduletest;
+using testenv::BoxAnswerer;
 
 namespace {
 
@@ -95,12 +96,14 @@ TEST_F(RunnerTest, MissingProgramOrUnsafeNameEmptiesTheListsBeforeTheMessage)
 
     for (const InstalledModule *m : {&deleted, &unsafe}) {
         BoxAnswerer boxes;
+        QList<int> modulesListed;  // when each box showed
+        boxes.onOpen = [&](fluent::MessageBox *) { modulesListed << static_cast<int>(RunExeList.runDataList.size()); };
         QSignalSpy ended(&RunExeList, &RunExeProcessList::unRunItem);
         QPointer<ProcessExample> runner = startModule(m->record);
         ASSERT_EQ(boxes.seen.size(), 1);
         EXPECT_EQ(boxes.seen[0].text, QStringLiteral("模块程序不存在，请检查是否被拦截或重新下载。"));
         EXPECT_EQ(boxes.seen[0].title, QStringLiteral("提示"));
-        EXPECT_EQ(boxes.seen[0].modulesListed, 0);
+        EXPECT_EQ(modulesListed, QList<int>{0});
         EXPECT_EQ(ended.size(), 1);
         EXPECT_TRUE(RunExeList.runProcessList.isEmpty());
         EXPECT_TRUE(waitGone(runner));

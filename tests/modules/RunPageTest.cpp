@@ -10,7 +10,7 @@
 
 #include <QSignalSpy>
 
-using moduletest::BoxAnswerer;
+using testenv::BoxAnswerer;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -180,15 +180,9 @@ TEST_F(RunPageTest, StopButtonAsksThenRequestsTheStopOnceAndARefillResetsIt)
     QSignalSpy stops(&RunExeList, &RunExeProcessList::runProcessSignal);
     {
         // "取消" leaves everything as it is.
-        QTimer cancel;
-        cancel.callOnTimeout([] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *box = qobject_cast<fluent::MessageBox *>(w); box && box->isVisible())
-                    box->cancelButton->click();
-        });
-        cancel.setSingleShot(true);
-        cancel.start(50);
+        BoxAnswerer cancel(nullptr, false);
         card->zhuButton->click();
+        EXPECT_EQ(cancel.texts(), QStringList{QStringLiteral("确定要停止运行吗？")});
     }
     EXPECT_TRUE(stops.isEmpty());
     EXPECT_EQ(card->zhuButton->text(), QStringLiteral("停止运行"));

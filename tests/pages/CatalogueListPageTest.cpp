@@ -10,6 +10,7 @@
 #include "module/common/widgets/listitem/listItem.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/views/pagelist/pageList.h"
+#include "support/Dialogs.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -310,25 +311,25 @@ TEST_F(PageTest, FillsCreateHideAndShowCardsInTheirCells)
 
 TEST_F(PageTest, RefusedAnswerWithDataShowsItsMessageThenRenders)
 {
-    pagetest::BoxAnswerer answerer;
+    testenv::BoxAnswerer answerer;
     Json refused = FakeWebApi::envelope(listOf(3), 1003, "今日请求过多");
     server.script("POST", kList, {Reply::json(refused.dump())});
     makePage();
     ASSERT_TRUE(renderedCards(3));
-    EXPECT_EQ(answerer.texts, QStringList{"今日请求过多"});
+    EXPECT_EQ(answerer.texts(), QStringList{"今日请求过多"});
 
     // Without msg the default text is shown; without data nothing renders.
     server.script("POST", kList, {Reply::json(R"({"code": 1003, "data": {}})")});
     emit upDataBus.uplist();
-    ASSERT_TRUE(apitest::waitUntil([&] { return answerer.texts.size() == 2; }));
-    EXPECT_EQ(answerer.texts[1], "数据获取失败 请重试");
+    ASSERT_TRUE(apitest::waitUntil([&] { return answerer.texts().size() == 2; }));
+    EXPECT_EQ(answerer.texts()[1], "数据获取失败 请重试");
     QTest::qWait(150);
     EXPECT_EQ(visibleCards(), 3);
 }
 
 TEST_F(PageTest, NoAnswerShowsTheMessageAndTheReloadButtonAndKeepsTheGrid)
 {
-    pagetest::BoxAnswerer answerer;
+    testenv::BoxAnswerer answerer;
     makePage();
     ASSERT_TRUE(renderedCards(static_cast<int>(api->modules().size())));
     const pagelist::ModuleRecordList before = page->pagelist;
@@ -337,8 +338,8 @@ TEST_F(PageTest, NoAnswerShowsTheMessageAndTheReloadButtonAndKeepsTheGrid)
     page->ToolButton_reload->click();
     EXPECT_TRUE(page->httping);
     EXPECT_TRUE(page->ToolButton_reload->isHidden());
-    ASSERT_TRUE(apitest::waitUntil([&] { return !answerer.texts.isEmpty() && !page->httping; }, 8000));
-    EXPECT_EQ(answerer.texts, QStringList{"获取软件数据失败，请检查网络是否正常。"});
+    ASSERT_TRUE(apitest::waitUntil([&] { return !answerer.texts().isEmpty() && !page->httping; }, 8000));
+    EXPECT_EQ(answerer.texts(), QStringList{"获取软件数据失败，请检查网络是否正常。"});
     EXPECT_FALSE(page->ToolButton_reload->isHidden());
     EXPECT_EQ(page->pagelist, before);
     EXPECT_EQ(visibleCards(), static_cast<int>(before.size()));
@@ -346,7 +347,7 @@ TEST_F(PageTest, NoAnswerShowsTheMessageAndTheReloadButtonAndKeepsTheGrid)
 
 TEST_F(PageTest, ReloadAfterAFailedFirstLoad)
 {
-    pagetest::BoxAnswerer answerer;
+    testenv::BoxAnswerer answerer;
     server.script("POST", kList, {Reply::dropped(), Reply::dropped()});
     makePage();
     ASSERT_TRUE(apitest::waitUntil([&] { return !page->ToolButton_reload->isHidden(); }, 8000));

@@ -1,14 +1,6 @@
 #pragma once
-// Helpers of the catalogue tests: demo records and an answerer for the
-// modal message boxes the page opens.
-#include "kit/fluent/MessageBox.h"
-
+// Helpers of the catalogue tests: demo records.
 #include <nlohmann/json.hpp>
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QLabel>
-#include <QTimer>
 
 #include <string>
 
@@ -39,35 +31,5 @@ inline Json cardRecord(const std::string &name, const std::string &type = "down"
               {"btntitle", update ? "更新版本" : type == "start" ? "启动" : "下载"},
               {"icon", update ? "UPDATE" : type == "start" ? "POWER_BUTTON" : "DOWNLOAD"}}}};
 }
-
-// Clicks the confirm button of every message box that opens while it lives
-// and keeps the texts it saw.
-class BoxAnswerer
-{
-public:
-    BoxAnswerer()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget *top : QApplication::topLevelWidgets()) {
-                QList<fluent::MessageBox *> boxes = top->findChildren<fluent::MessageBox *>();
-                if (auto *self = qobject_cast<fluent::MessageBox *>(top))
-                    boxes << self;
-                for (fluent::MessageBox *box : boxes)
-                    if (box->isVisible() && !box->property("answeredByTest").toBool()) {
-                        box->setProperty("answeredByTest", true);
-                        texts << box->contentLabel->text();
-                        box->yesButton->click();
-                    }
-            }
-        });
-        m_timer.start();
-    }
-
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
 
 }  // namespace pagetest

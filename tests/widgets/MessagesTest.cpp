@@ -3,6 +3,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/tools/Messages.h"
 #include "module/tools/TopMostMessageBox.h"
+#include "support/Dialogs.h"
 #include "WidgetTestSupport.h"
 
 #include <QClipboard>
@@ -123,12 +124,9 @@ TEST_F(MessagesTest, QuestionWithoutAMainWindowStillWorks)
 {
     window.reset();  // the guarded pointer reads as null now
     ASSERT_TRUE(KoraGlobals.app_self.isNull());
-    widgettest::soon([] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *box = qobject_cast<fluent::MessageBox *>(w))
-                box->yesButton->click();
-    });
+    testenv::BoxAnswerer yes;
     EXPECT_TRUE(Messages.showMessage(QStringLiteral("内容")));
+    EXPECT_EQ(yes.texts(), QStringList{QStringLiteral("内容")});
     window = std::make_unique<QWidget>();
 }
 
