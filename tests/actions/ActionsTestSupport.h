@@ -11,7 +11,7 @@
 #include "module/common/utils/RegSetting.h"
 #include "module/common/widgets/emailback/EmailBackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
-#include "platform/Volumes.h"
+#include "platform/FakeVolumes.h"
 #include "support/Dialogs.h"
 
 #include <QApplication>
@@ -21,27 +21,12 @@
 #include <QTest>
 
 #include <functional>
-#include <map>
 
 namespace actionstest {
 
 constexpr qint64 GB = 1073741824LL;
 
-// Volumes whose roots are folders of a temporary tree; the first plays the
-// system volume.
-class FakeVolumes final : public platform::VolumeProvider {
-public:
-    QStringList list;
-    std::map<QString, std::optional<qint64>> free;
-
-    QStringList roots() const override { return list; }
-    std::optional<qint64> freeBytes(const QString &root) const override
-    {
-        const auto it = free.find(root);
-        return it == free.end() ? std::nullopt : it->second;
-    }
-    std::optional<qint64> totalBytes(const QString &root) const override { return freeBytes(root); }
-};
+using platformtest::FakeVolumes;
 
 // The shared script of dialog answers, with the install-folder picker and
 // the e-mail notice of the module actions.

@@ -1,3 +1,4 @@
+#include "platform/FakeVolumes.h"
 #include "platform/OneRootVolume.h"
 #include "platform/Volumes.h"
 
@@ -92,18 +93,6 @@ TEST(Volumes, DriveRootsAreFoldersTheUserCanCreateFoldersIn)
     EXPECT_EQ(platform::driveRootOf(QStringLiteral("/no/such/mount/point")), QString());
 }
 
-namespace {
-
-class TreeVolumes final : public platform::VolumeProvider {
-public:
-    QStringList list;
-    QStringList roots() const override { return list; }
-    std::optional<qint64> freeBytes(const QString &) const override { return 1; }
-    std::optional<qint64> totalBytes(const QString &) const override { return 1; }
-};
-
-}  // namespace
-
 TEST(Volumes, VolumeOfIsTheLongestRootAboveTheNearestExistingFolder)
 {
     QTemporaryDir tree;
@@ -112,7 +101,7 @@ TEST(Volumes, VolumeOfIsTheLongestRootAboveTheNearestExistingFolder)
     QDir().mkpath(top + QStringLiteral("/a/b"));
     QDir().mkpath(top + QStringLiteral("/ab"));
     ASSERT_TRUE(QFile::link(top + QStringLiteral("/a/b"), top + QStringLiteral("/link")));
-    TreeVolumes fake;
+    platformtest::FakeVolumes fake;
     fake.list = {top + QStringLiteral("/a"), top + QStringLiteral("/a/b")};
     platform::setVolumeProvider(&fake);
     EXPECT_EQ(platform::systemVolumeRoot(), top + QStringLiteral("/a"));

@@ -1,11 +1,11 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/tools/Funcutils.h"
+#include "platform/FakeVolumes.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -14,21 +14,6 @@
 #include <optional>
 
 namespace {
-
-class FakeVolumes final : public platform::VolumeProvider {
-public:
-    QStringList list;
-    QMap<QString, std::optional<qint64>> free;
-    mutable int measured = 0;
-
-    QStringList roots() const override { return list; }
-    std::optional<qint64> freeBytes(const QString &root) const override
-    {
-        ++measured;
-        return free.value(root);
-    }
-    std::optional<qint64> totalBytes(const QString &root) const override { return free.value(root); }
-};
 
 class LargestDrive : public testing::Test {
 protected:
@@ -42,7 +27,7 @@ protected:
         platform::setVolumeProvider(nullptr);
         KoraGlobals.drivesList.clear();
     }
-    FakeVolumes fake;
+    platformtest::FakeVolumes fake;
     const QString system = platform::systemDriveRoot();
 };
 
