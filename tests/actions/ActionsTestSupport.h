@@ -3,7 +3,6 @@
 // folders, a shown main window, the fake web API, clean shared state, and a
 // script that answers the modal boxes and pickers as they open.
 #include "api/ApiTestSupport.h"
-#include "kit/fluent/InfoBar.h"
 #include "kit/fluent/MessageBox.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
@@ -13,6 +12,7 @@
 #include "module/common/widgets/folderselector/folderselector.h"
 #include "platform/FakeVolumes.h"
 #include "support/Dialogs.h"
+#include "support/InfoBars.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,8 +82,7 @@ protected:
 
     void TearDown() override
     {
-        for (fluent::InfoBar *bar : window.findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(&window);
         resetState();
         KoraGlobals.app_self = nullptr;
         platform::setVolumeProvider(nullptr);
@@ -117,13 +116,7 @@ protected:
     QString volume(const QString &name) const { return tree.path() + u'/' + name; }
 
     // Texts of the notification bars on show, oldest first.
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (fluent::InfoBar *bar : window.findChildren<fluent::InfoBar *>())
-            texts << bar->contentLabel->text();
-        return texts;
-    }
+    QStringList toasts() const { return testenv::barTexts(&window); }
 
     // Runs the event loop until the script has answered every step.
     void finish(DialogScript &script, int timeoutMs = 10000)

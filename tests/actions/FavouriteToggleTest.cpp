@@ -98,8 +98,7 @@ TEST_F(FavouriteToggle, FailedOrRefusedAnswerShowsAnErrorAndCallsTheCaller)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        for (fluent::InfoBar *bar : window.findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(&window);
         server.clearScripts();
         if (!c.replies.empty())
             server.script("POST", "/api/set/addfav", c.replies);

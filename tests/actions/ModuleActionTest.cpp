@@ -155,8 +155,7 @@ TEST_F(ModuleAction, QueuedOrRefusedModulesOnlyTellWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.queuedStatus);
         resetState();
-        for (fluent::InfoBar *bar : window.findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(&window);
         DownRecordPtr queued;
         if (c.queuedStatus == 0)
             queued = makeQueueEntry(QStringLiteral("demo"), Json::object());

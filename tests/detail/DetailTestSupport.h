@@ -2,13 +2,13 @@
 // The detail page on a shown stand-in main window, talking to the fake web
 // API; modal boxes are answered as they open.
 #include "api/ApiTestSupport.h"
-#include "kit/fluent/InfoBar.h"
 #include "kit/fluent/Theme.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/views/pagedetail/pageDetail.h"
 #include "support/Dialogs.h"
+#include "support/InfoBars.h"
 #include "support/Pictures.h"
 
 #include <QDir>
@@ -88,8 +88,7 @@ protected:
     {
         answerer.reset();
         delete page;
-        for (fluent::InfoBar *bar : window->findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(window.get());
         window.reset();
         setUnexpectedErrorHandler({});
         KoraGlobals.app_self = nullptr;
@@ -109,13 +108,7 @@ protected:
     static void settle(int ms = 500) { QTest::qWait(ms); }
 
     // Texts of the notification bars shown so far, oldest first.
-    QStringList toastTexts() const
-    {
-        QStringList texts;
-        for (auto *bar : window->findChildren<fluent::InfoBar *>())
-            texts << bar->contentLabel->text();
-        return texts;
-    }
+    QStringList toastTexts() const { return testenv::barTexts(window.get()); }
 
     std::unique_ptr<QWidget> window;
     pagedetail::Widget *page = nullptr;

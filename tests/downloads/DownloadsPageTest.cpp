@@ -219,9 +219,7 @@ TEST_F(DownloadsPageTest, UninstallDropsTheCardAndAnswerWithoutListShowsNone)
     emit upDataBus.unModel(cardName);
     EXPECT_TRUE(page->myDown->widget_refs.isEmpty());
     EXPECT_TRUE(page->myDown->widget_empty->isVisibleTo(page->myDown));
-    QStringList toasts;
-    for (auto *bar : window.findChildren<fluent::InfoBar *>())
-        toasts << bar->contentLabel->text();
+    const QStringList toasts = testenv::barTexts(&window);
     EXPECT_TRUE(toasts.contains(QStringLiteral("模块卸载成功"))) << toasts.join(u'|').toStdString();
 
     // Data without the list counts as no installed module.

@@ -1,7 +1,6 @@
 // The installed modules list and its card: fills, the uninstall with its
 // refusals, completion and partial failure, and pictures of both.
 #include "install/ArchiveFixture.h"
-#include "kit/fluent/InfoBar.h"
 #include "kit/fluent/Theme.h"
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
@@ -15,6 +14,7 @@
 #include "module/views/pagedown/myDown/myDownItem.h"
 #include "platform/Volumes.h"
 #include "support/Dialogs.h"
+#include "support/InfoBars.h"
 #include "support/Pictures.h"
 
 #include <QSignalSpy>
@@ -88,13 +88,7 @@ protected:
     }
 
     // Texts of the notification bars shown so far.
-    QStringList toasts() const
-    {
-        QStringList texts;
-        for (auto *bar : page.findChildren<fluent::InfoBar *>())
-            texts << bar->contentLabel->text();
-        return texts;
-    }
+    QStringList toasts() const { return testenv::barTexts(&page); }
 
     // A module installed below the temporary folder, with files to delete.
     QString installModule(const QString &name)

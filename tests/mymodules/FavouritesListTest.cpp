@@ -127,8 +127,7 @@ TEST_F(PageTest, RemovalAnnouncesTwiceThenReportsAndAlwaysSendsDel)
     for (const bool isfav : {true, false}) {
         SCOPED_TRACE(isfav);
         server.clearRequests();
-        for (fluent::InfoBar *bar : window.findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(&window);
         Json list = Json::array({cardRecord("PaintPal", "start", isfav)});
         list[0]["id"] = "101";
         page->myFav->addItems(list);

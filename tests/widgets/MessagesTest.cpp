@@ -4,6 +4,7 @@
 #include "module/tools/Messages.h"
 #include "module/tools/TopMostMessageBox.h"
 #include "support/Dialogs.h"
+#include "support/InfoBars.h"
 #include "WidgetTestSupport.h"
 
 #include <QClipboard>
@@ -44,8 +45,7 @@ struct MessagesTest : ::testing::Test
 
     void TearDown() override
     {
-        for (fluent::InfoBar *bar : window->findChildren<fluent::InfoBar *>())
-            delete bar;
+        testenv::deleteBars(window.get());
         KoraGlobals.app_self = nullptr;
     }
 
@@ -247,8 +247,7 @@ TEST_F(MessagesTest, PicturesOfAQuestionAndABarInBothThemes)
             });
         });
         EXPECT_FALSE(Messages.showMessage(QStringLiteral("确定要退出柯拉AI吗？")));
-        for (fluent::InfoBar *bar : bars())
-            delete bar;
+        testenv::deleteBars(window.get());
     }
     window->setStyleSheet(QString());
     fluent::setTheme(fluent::Theme::LIGHT);
