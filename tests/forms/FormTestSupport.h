@@ -180,6 +180,18 @@ inline void checkLayouts(QWidget *host, const std::vector<LayoutRow> &rows)
     }
 }
 
+// Texts of the buttons in the layout that show, in order: a card's tag pills.
+inline QStringList shownButtonTexts(const QLayout *layout)
+{
+    QStringList texts;
+    for (int i = 0; i < layout->count(); ++i) {
+        auto *button = qobject_cast<QAbstractButton *>(layout->itemAt(i)->widget());
+        if (button && !button->isHidden())
+            texts << button->text();
+    }
+    return texts;
+}
+
 inline QColor colorProperty(QWidget *widget, const char *property)
 {
     return widget->property(property).value<QColor>();

@@ -29,18 +29,6 @@ ModuleRecord record(const std::string &name, int tagCount, const std::string &bt
                                {"desc", "一段简短的介绍，说明 " + name + " 能做什么。"}}}});
 }
 
-// Texts of the pills that show, left to right.
-QStringList shownTags(pageCommonWidget &card)
-{
-    QStringList texts;
-    for (int i = 0; i < card.horizontalLayout_4->count(); ++i) {
-        auto *pill = static_cast<QAbstractButton *>(card.horizontalLayout_4->itemAt(i)->widget());
-        if (!pill->isHidden())
-            texts << pill->text();
-    }
-    return texts;
-}
-
 QStringList tagTexts(int count)
 {
     QStringList texts;
@@ -89,7 +77,7 @@ TEST_F(RowCardTest, TagsFillFromTheLeftAndButtonsStayHidden)
         card.CaptionLabel_2->show();
         const ModuleRecord item = record("demo", c.tags);
         card.set_page_common_data(item, c.tags);
-        EXPECT_EQ(shownTags(card), c.shown);
+        EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), c.shown);
         EXPECT_EQ(card.item_data, item);
         EXPECT_EQ(card.item_index, c.tags);
         EXPECT_EQ(card._name, "demo");
@@ -107,7 +95,7 @@ TEST_F(RowCardTest, TagsFillFromTheLeftAndButtonsStayHidden)
 
     card.set_page_common_data(record("demo", 5));
     card.set_page_common_data(record("other", 2));
-    EXPECT_EQ(shownTags(card), tagTexts(2));
+    EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), tagTexts(2));
     EXPECT_EQ(card._name, "other");
 }
 
@@ -119,7 +107,7 @@ TEST_F(RowCardTest, MissingTagsStopTheFillAfterTitleAndCaption)
     item->erase("tags");
     EXPECT_THROW(card.set_page_common_data(item), nlohmann::json::exception);
     EXPECT_EQ(card.Title->text(), "标题 bare");
-    EXPECT_EQ(shownTags(card), QStringList());
+    EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), QStringList());
     expectButtonsHidden(card);
 }
 

@@ -50,17 +50,6 @@ struct CardTest : ::testing::Test
     QTemporaryDir temp;
 };
 
-QStringList shownTags(listItem &card)
-{
-    QStringList texts;
-    for (int i = 0; i < card.horizontalLayout_4->count(); ++i) {
-        auto *tag = static_cast<QAbstractButton *>(card.horizontalLayout_4->itemAt(i)->widget());
-        if (!tag->isHidden())
-            texts << tag->text();
-    }
-    return texts;
-}
-
 }  // namespace
 
 TEST_F(CardTest, FormStructure)
@@ -203,7 +192,7 @@ TEST_F(CardTest, FillsReplaceWhatTheLastFillShowed)
         QStringList tags;
         for (int i = 0; i < c.tags; ++i)
             tags << QStringLiteral("标签%1").arg(i + 1);
-        EXPECT_EQ(shownTags(card), tags);
+        EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), tags);
         EXPECT_EQ(card.DownButton->isHidden(), c.update);
         EXPECT_EQ(card.BuyButton->isHidden(), !c.update);
         QAbstractButton *action = c.update ? static_cast<QAbstractButton *>(card.BuyButton) : card.DownButton;
@@ -232,7 +221,7 @@ TEST_F(CardTest, UnknownIconNameGivesNoIconAndMissingFieldsStillRepaint)
     EXPECT_EQ(card.CaptionLabel->text(), "");
     EXPECT_TRUE(card.IconWidget_1->isHidden());
     EXPECT_TRUE(card.IconWidget_2->isHidden());
-    EXPECT_EQ(shownTags(card), QStringList());
+    EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), QStringList());
 }
 
 TEST_F(CardTest, PictureAtFillAfterTheRepollAndFromAnnouncements)
