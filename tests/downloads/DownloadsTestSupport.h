@@ -12,6 +12,7 @@
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/views/pagedown/myDownIng/WidgetItem.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -31,19 +32,8 @@ namespace downtest {
 
 using apitest::waitUntil;
 
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testenv::readFile;
+using testenv::writeFile;
 
 class DownloadsTest : public ::testing::Test {
 protected:

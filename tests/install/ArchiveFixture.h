@@ -9,6 +9,7 @@
 
 #include "platform/OneRootVolume.h"
 #include "platform/Volumes.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +17,9 @@
 
 namespace installtest {
 
-inline void writeFile(const QString &path, const QByteArray &content = "data")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(content);
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-inline bool existsAt(const QString &path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
+using testenv::existsAt;
+using testenv::readFile;
+using testenv::writeFile;
 
 // Every path below root, relative and sorted ("" when root is missing).
 inline QStringList treeOf(const QString &root)

@@ -1,4 +1,5 @@
 #include "module/tools/StaticFileManager.h"
+#include "support/Files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,24 +17,9 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &content = "data")
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool exists(const QString &path)
-{
-    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
-}
+using testenv::existsAt;
+using testenv::readFile;
+using testenv::writeFile;
 
 // Runs f and returns what it printed.
 template <typename F>
@@ -93,7 +79,7 @@ TEST_F(FileOps, DeleteDirRemovesTreesWithLinksButNeverTheirTargets)
     ASSERT_TRUE(QFile::link(at(QStringLiteral("nowhere")), tree + QStringLiteral("/broken-link")));
 
     EXPECT_TRUE(StaticFileManager::delete_dir(tree));
-    EXPECT_FALSE(exists(tree));
+    EXPECT_FALSE(existsAt(tree));
     EXPECT_EQ(readFile(outside + QStringLiteral("/keep.txt")), "data");
     EXPECT_EQ(readFile(at(QStringLiteral("target.txt"))), "data");
 }
@@ -114,7 +100,7 @@ TEST_F(FileOps, DeleteDirAtALinkRootOrABadPath)
 
     // A link to a file is deleted as a file: the link goes, the file stays.
     EXPECT_TRUE(StaticFileManager::delete_dir(at(QStringLiteral("file-link"))));
-    EXPECT_FALSE(exists(at(QStringLiteral("file-link"))));
+    EXPECT_FALSE(existsAt(at(QStringLiteral("file-link"))));
     EXPECT_EQ(readFile(at(QStringLiteral("file.txt"))), "data");
 
     // Nothing there: yes, and nothing printed.
@@ -133,7 +119,7 @@ TEST_F(FileOps, DeleteDirAtALinkRootOrABadPath)
 
     // A file given directly goes through the file deletion.
     EXPECT_TRUE(StaticFileManager::delete_dir(at(QStringLiteral("file.txt"))));
-    EXPECT_FALSE(exists(at(QStringLiteral("file.txt"))));
+    EXPECT_FALSE(existsAt(at(QStringLiteral("file.txt"))));
 }
 
 TEST_F(FileOps, OverlappingDeletionsSkipVanishedEntries)
@@ -152,7 +138,7 @@ TEST_F(FileOps, OverlappingDeletionsSkipVanishedEntries)
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(first) << round;
         EXPECT_TRUE(second) << round;
-        EXPECT_FALSE(exists(tree));
+        EXPECT_FALSE(existsAt(tree));
     }
 }
 
@@ -182,7 +168,7 @@ TEST_F(FileOps, MoveAndCopy)
     QDir().mkpath(at(QStringLiteral("srcdir")));
     EXPECT_FALSE(StaticFileManager::move(at(QStringLiteral("srcdir")), at(QStringLiteral("made/x"))));
     EXPECT_FALSE(StaticFileManager::move(at(QStringLiteral("missing")), at(QStringLiteral("made/x"))));
-    EXPECT_FALSE(exists(at(QStringLiteral("made"))));
+    EXPECT_FALSE(existsAt(at(QStringLiteral("made"))));
 
     // Copy onto an existing file: overwritten, source kept, mode copied.
     writeFile(at(QStringLiteral("a.txt")), "new");
@@ -197,7 +183,7 @@ TEST_F(FileOps, MoveAndCopy)
     writeFile(at(QStringLiteral("c.txt")), "moved");
     EXPECT_TRUE(StaticFileManager::move(at(QStringLiteral("c.txt")), at(QStringLiteral("b.txt"))));
     EXPECT_EQ(readFile(at(QStringLiteral("b.txt"))), "moved");
-    EXPECT_FALSE(exists(at(QStringLiteral("c.txt"))));
+    EXPECT_FALSE(existsAt(at(QStringLiteral("c.txt"))));
 
     // Into a folder that does not exist yet, then into an existing folder.
     const std::string out = printed([&] {
@@ -240,7 +226,7 @@ TEST_F(FileOps, MoveToAnotherVolumeKeepsContentModeAndTimes)
     }
     const QString dest = other.filePath(QStringLiteral("far.bin"));
     EXPECT_TRUE(StaticFileManager::move(src, dest));
-    EXPECT_FALSE(exists(src));
+    EXPECT_FALSE(existsAt(src));
     EXPECT_EQ(readFile(dest), QByteArray(200000, 'x'));
     EXPECT_EQ(QFileInfo(dest).permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
               QFile::ReadOwner | QFile::ExeOwner);
@@ -326,7 +312,7 @@ TEST_F(Unprivileged, ProtectedFoldersInsideTheTreeAreOpenedAndDeleted)
 
     const auto [deleted, out] = probe(QStringLiteral("delete_dir"), tree);
     EXPECT_TRUE(deleted) << out;
-    EXPECT_FALSE(exists(tree));
+    EXPECT_FALSE(existsAt(tree));
 }
 
 TEST_F(Unprivileged, AFolderThatCantBeOpenedUpStopsTheDeletion)
@@ -347,7 +333,7 @@ TEST_F(Unprivileged, AFolderThatCantBeOpenedUpStopsTheDeletion)
     const auto [deleted, out] = probe(QStringLiteral("delete_dir"), tree);
     EXPECT_FALSE(deleted);
     EXPECT_NE(out.find("删除文件夹失败【" + tree.toStdString() + "】Error: "), std::string::npos) << out;
-    EXPECT_TRUE(exists(tree + QStringLiteral("/foreign/theirs.txt")));
+    EXPECT_TRUE(existsAt(tree + QStringLiteral("/foreign/theirs.txt")));
 
     // The file deletion alone is refused inside that folder.
     const auto [fileDeleted, fileOut] = probe(QStringLiteral("delete_file"), tree + QStringLiteral("/foreign/theirs.txt"));
@@ -368,7 +354,7 @@ TEST_F(FileOps, OpenFileShowsTheFolderThroughTheDesktopOpener)
     qputenv("PATH", QFile::encodeName(bin) + ':' + savedPath);
 
     StaticFileManager::open_file(QString());
-    EXPECT_FALSE(exists(calls)) << "an empty path starts nothing";
+    EXPECT_FALSE(existsAt(calls)) << "an empty path starts nothing";
 
     const QString file = at(QStringLiteral("my folder/a b.txt"));
     writeFile(file);
