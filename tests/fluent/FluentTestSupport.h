@@ -24,14 +24,6 @@ protected:
     void TearDown() override { fluent::setTheme(fluent::Theme::LIGHT); }
 };
 
-// Runs events until the condition holds; false when it never does. (QtTest's
-// QTRY macros only return on failure, which a GoogleTest case would not see.)
-template <typename Condition>
-bool eventually(Condition condition, int timeoutMs = 3000)
-{
-    return QTest::qWaitFor(condition, timeoutMs);
-}
-
 inline QImage render(QWidget *widget)
 {
     widget->ensurePolished();

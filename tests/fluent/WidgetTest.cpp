@@ -1,4 +1,5 @@
 #include "FluentTestSupport.h"
+#include "support/Wait.h"
 
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Card.h"
@@ -298,11 +299,11 @@ TEST_F(WidgetTest, ProgressBarAnimatesDisplayedValue)
     EXPECT_EQ(bar.maximum(), 100);
     bar.setValue(60);
     EXPECT_EQ(bar.value(), 60);
-    EXPECT_TRUE(fluenttest::eventually([&] { return bar.getVal() == 60.0f; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return bar.getVal() == 60.0f; }));
     bar.setValue(250);  // out of range: ignored, as by every progress bar
     EXPECT_EQ(bar.value(), 60);
     QMetaObject::invokeMethod(&bar, "setValue", Q_ARG(int, 80));  // the base's slot
-    EXPECT_TRUE(fluenttest::eventually([&] { return bar.getVal() == 80.0f; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return bar.getVal() == 80.0f; }));
     bar.setValue(10);
     bar.setVal(1.0f);  // the form's way: the shown value is set at once and stays
     QTest::qWait(250);
@@ -358,7 +359,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(area.viewport(), &down);
     QCoreApplication::sendEvent(area.viewport(), &down);
-    EXPECT_TRUE(fluenttest::eventually([&] { return area.verticalScrollBar()->value() == 240; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return area.verticalScrollBar()->value() == 240; }));
 
     SingleDirectionScrollArea row(nullptr, Qt::Horizontal);
     auto *wide = new QWidget;
@@ -368,7 +369,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
     row.resize(300, 80);
     row.show();
     QCoreApplication::sendEvent(row.viewport(), &down);  // a vertical wheel scrolls sideways
-    EXPECT_TRUE(fluenttest::eventually([&] { return row.horizontalScrollBar()->value() == 120; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return row.horizontalScrollBar()->value() == 120; }));
 
     // an area with nothing to scroll leaves the wheel to the area around it
     auto *inner = new SmoothScrollArea(content);
@@ -382,7 +383,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
     // only input from the system travels up to the parents, so deliver it that way
     QSpontaneKeyEvent::setSpontaneous(&again);
     qApp->notify(inner->viewport(), &again);
-    EXPECT_TRUE(fluenttest::eventually([&] { return area.verticalScrollBar()->value() == before + 120; }))
+    EXPECT_TRUE(testenv::waitUntil([&] { return area.verticalScrollBar()->value() == before + 120; }))
         << area.verticalScrollBar()->value();
 }
 
@@ -396,11 +397,11 @@ TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)
     const QColor rest = card->backgroundColor();
     QEnterEvent enter(QPointF(5, 5), QPointF(25, 25), QPointF(25, 25));
     QCoreApplication::sendEvent(card, &enter);
-    EXPECT_TRUE(fluenttest::eventually([&] { return card->pos() == QPoint(20, 18); }));
-    EXPECT_TRUE(fluenttest::eventually([&] { return card->backgroundColor() != rest; }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return card->pos() == QPoint(20, 18); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return card->backgroundColor() != rest; }));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(card, &leave);
-    EXPECT_TRUE(fluenttest::eventually([&] { return card->pos() == QPoint(20, 20); }));
+    EXPECT_TRUE(testenv::waitUntil([&] { return card->pos() == QPoint(20, 20); }));
 
     SimpleCardWidget simple;
     const QColor light = simple.backgroundColor();
@@ -449,7 +450,7 @@ TEST_F(WidgetTest, FocusedInputsShowAnAccentLine)
     };
     for (auto [focused, other] : {std::pair<QWidget *, QWidget *>{edit, text}, {text, edit}}) {
         focused->setFocus();
-        ASSERT_TRUE(fluenttest::eventually([&] { return focused->hasFocus(); }));
+        ASSERT_TRUE(testenv::waitUntil([&] { return focused->hasFocus(); }));
         EXPECT_GT(lineOf(focused), focused->width()) << focused->metaObject()->className();
         EXPECT_EQ(lineOf(other), 0) << other->metaObject()->className();
     }
