@@ -2,6 +2,7 @@
 // the way a user drives it: from the catalogue to the detail page, a
 // favourite across pages, a download through the picker to a running module,
 // and a quit in the middle of a download.
+#include "MainWindowSupport.h"
 #include "actions/ActionsTestSupport.h"
 #include "fakeserver/DemoDownloads.h"
 #include "fakeserver/FakeHub.h"
@@ -28,6 +29,7 @@
 #include "module/views/pagemodule/myModule.h"
 #include "module/views/pagerun/pageRunMain.h"
 #include "platform/ModuleProcesses.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -43,22 +45,12 @@
 using Json = nlohmann::ordered_json;
 using actionstest::DialogScript;
 using apitest::waitUntil;
+using maintest::clickRow;
+using testenv::readFile;
 
 namespace {
 
 constexpr qint64 GB = actionstest::GB;
-
-// A row on the left of the window.
-void clickRow(QWidget *row)
-{
-    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class MainFlowTest : public ::testing::Test {
 protected:

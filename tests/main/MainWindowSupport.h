@@ -20,6 +20,12 @@
 
 namespace maintest {
 
+// A click on a row of the window's navigation.
+inline void clickRow(QWidget *row)
+{
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:

@@ -34,11 +34,6 @@ Json moduleRecord(const std::string &name, const std::string &title)
     return {{"name", name}, {"id", "1"}, {"btninfo", {{"name", name}, {"title", title}}}};
 }
 
-void clickRow(QWidget *row)
-{
-    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-}
-
 // Texts of the warning bars over the window.
 QStringList warningTexts(QWidget *window)
 {
