@@ -14,4 +14,10 @@ QString programDataFolder();
 // Empty when no folder of our own could be had there.
 QString runtimeFolder();
 
+// dir, made owner-only when missing (its parents as usual), but only when it
+// is a real folder of this user: in a shared folder another user could have
+// made it (or a link by its name) first. Its mode is then set to owner-only.
+// Empty otherwise.
+QString privateFolder(const QString &dir);
+
 }  // namespace platform

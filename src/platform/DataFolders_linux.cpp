@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,11 +53,16 @@ QString runtimeFolder()
     QString dir = base.isEmpty()
         ? QDir::tempPath() + QStringLiteral("/kora-") + QString::number(::getuid())
         : base + QStringLiteral("/kora");
-    QDir().mkpath(dir);
-    // In a shared temp folder another user could have made the folder (or a
-    // link by its name) first; only a real folder of our own is private.
-    struct stat st {};
+    return privateFolder(dir);
+}
+
+QString privateFolder(const QString &dir)
+{
+    QDir().mkpath(QFileInfo(dir).path());
     const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
+        return {};
+    struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
         return {};
     if ((st.st_mode & 07777) != S_IRWXU && ::chmod(native.constData(), S_IRWXU) != 0)

@@ -2,13 +2,9 @@
 
 #include "platform/DataFolders.h"
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
 
-#include <cerrno>
 #include <csignal>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -20,16 +16,8 @@ QString modulePipePath(const QString &name)
     const QString runtime = runtimeFolder();
     if (runtime.isEmpty())
         return {};
-    const QString folder = runtime + QStringLiteral("/pipes");
-    const QByteArray native = QFile::encodeName(folder);
-    if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
-        return {};
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return {};
-    if ((st.st_mode & 07777) != S_IRWXU && ::chmod(native.constData(), S_IRWXU) != 0)
-        return {};
-    return folder + u'/' + name;
+    const QString folder = privateFolder(runtime + QStringLiteral("/pipes"));
+    return folder.isEmpty() ? QString() : folder + u'/' + name;
 }
 
 void leadOwnProcessGroup(QProcess &process)
