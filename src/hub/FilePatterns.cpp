@@ -173,25 +173,22 @@ struct PreparedPatterns::Compiled {
 };
 
 PreparedPatterns::PreparedPatterns(const FilePatternParams &params)
-    : ignorePatterns_(_normalize_patterns(params.ignore_patterns)),
-      allowPatterns_(_normalize_patterns(params.allow_patterns)),
-      ignoreFilePattern_(_normalize_patterns(params.ignore_file_pattern)),
-      allowFilePattern_(_normalize_patterns(params.allow_file_pattern))
 {
+    PatternParam ignorePatterns = _normalize_patterns(params.ignore_patterns);
+    PatternParam ignoreFilePattern = _normalize_patterns(params.ignore_file_pattern);
     // The download worker passes an absent ignore pattern through as an
     // empty text; an empty ignore text therefore ignores nothing.
-    for (PatternParam *list : {&ignorePatterns_, &ignoreFilePattern_})
+    for (PatternParam *list : {&ignorePatterns, &ignoreFilePattern})
         if (*list)
             (*list)->removeAll(QString());
-    ignoreRegexPattern_ = _get_valid_regex_pattern(ignoreFilePattern_);
-    if (ignoreRegexPattern_)
-        for (const QString &expression : *ignoreRegexPattern_)
+    if (const PatternParam expressions = _get_valid_regex_pattern(ignoreFilePattern))
+        for (const QString &expression : *expressions)
             ignoreRegexes_.append(QRegularExpression(expression));
     auto compiled = std::make_shared<Compiled>();
-    compiled->ignorePatterns = compile(ignorePatterns_);
-    compiled->ignoreFilePattern = compile(ignoreFilePattern_);
-    compiled->allowPatterns = compile(allowPatterns_);
-    compiled->allowFilePattern = compile(allowFilePattern_);
+    compiled->ignorePatterns = compile(ignorePatterns);
+    compiled->ignoreFilePattern = compile(ignoreFilePattern);
+    compiled->allowPatterns = compile(_normalize_patterns(params.allow_patterns));
+    compiled->allowFilePattern = compile(_normalize_patterns(params.allow_file_pattern));
     compiled_ = std::move(compiled);
 }
 
@@ -220,7 +217,7 @@ bool PreparedPatterns::skips(const std::optional<QString> &path, const std::opti
         return true;
     if (!c.ignoreFilePattern.isEmpty() && anyWildcard(pathText(), c.ignoreFilePattern))
         return true;
-    if (ignoreRegexPattern_ && !ignoreRegexPattern_->isEmpty()) {
+    if (!ignoreRegexes_.isEmpty()) {
         if (!name)
             throw HubError(QStringLiteral("entry has no text 'Name'"));
         for (const QRegularExpression &expression : ignoreRegexes_)

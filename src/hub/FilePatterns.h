@@ -44,12 +44,8 @@ public:
     bool skips(const std::optional<QString> &path, const std::optional<QString> &name) const;
 
 private:
-    PatternParam ignorePatterns_;
-    PatternParam allowPatterns_;
-    PatternParam ignoreFilePattern_;
-    PatternParam allowFilePattern_;
-    PatternParam ignoreRegexPattern_;
     QList<QRegularExpression> ignoreRegexes_;
+    // The wildcard lists, each pattern cut into its tokens once.
     struct Compiled;
     std::shared_ptr<const Compiled> compiled_;
 };
