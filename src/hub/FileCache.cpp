@@ -56,6 +56,12 @@ QString textField(const Entry &entry, const char *key)
     return QString::fromStdString(entry[key].get<std::string>());
 }
 
+// The index's record of a file: its Path at its Revision.
+Entry indexRecord(const QString &path, const QString &revision)
+{
+    return Entry{{"Path", path.toStdString()}, {"Revision", revision.toStdString()}};
+}
+
 void makeFolder(const QString &path)
 {
     if (!QDir().mkpath(path))
@@ -145,7 +151,7 @@ void ModelFileSystemCache::compact()
 {
     std::string text;
     for (auto it = index_.cbegin(); it != index_.cend(); ++it) {
-        text += kora::pyJsonDump(Entry{{"Path", it.key().toStdString()}, {"Revision", it.value().toStdString()}});
+        text += kora::pyJsonDump(indexRecord(it.key(), it.value()));
         text += '\n';
     }
     writeTextFile(indexPath(), text);
@@ -165,7 +171,7 @@ QList<Entry> ModelFileSystemCache::cached_files() const
 {
     QList<Entry> records;
     for (auto it = index_.cbegin(); it != index_.cend(); ++it)
-        records.append(Entry{{"Path", it.key().toStdString()}, {"Revision", it.value().toStdString()}});
+        records.append(indexRecord(it.key(), it.value()));
     return records;
 }
 
@@ -227,7 +233,7 @@ QString ModelFileSystemCache::put_file(const Entry &entry, const QString &tempFi
     if (!QFile::rename(tempFile, target))
         throw FileSystemError(QStringLiteral("cannot move %1 to %2").arg(tempFile, target));
     index_.insert(path, revision);
-    append(Entry{{"Path", path.toStdString()}, {"Revision", revision.toStdString()}});
+    append(indexRecord(path, revision));
     return target;
 }
 
