@@ -1,5 +1,5 @@
 #pragma once
-// Files and repositories of the fake hub, built field by field.
+// Files and repositories of the fake hub for the hub and downloads tests.
 #include "fakeserver/FakeHub.h"
 
 #include <string>
@@ -9,23 +9,15 @@
 inline fakeserver::HubFile hubFile(std::string path, int64_t size, uint32_t seed,
                                    fakeserver::HubFile::Digest digest = fakeserver::HubFile::Digest::Correct)
 {
-    fakeserver::HubFile f;
-    f.path = std::move(path);
-    f.size = size;
-    f.seed = seed;
-    f.digest = digest;
-    return f;
+    return fakeserver::HubFile::seeded(std::move(path), size, seed, digest);
 }
 
 inline fakeserver::HubRepo hubRepo(std::string kind, std::string owner, std::string name, std::string revision,
                                    std::vector<fakeserver::HubFile> files)
 {
-    fakeserver::HubRepo r;
-    r.kind = std::move(kind);
-    r.owner = std::move(owner);
-    r.name = std::move(name);
+    fakeserver::HubRepo r =
+        fakeserver::HubRepo::of(std::move(kind), std::move(owner), std::move(name), std::move(files));
     r.revision = std::move(revision);
-    r.files = std::move(files);
     return r;
 }
 
@@ -33,6 +25,5 @@ inline fakeserver::HubRepo hubRepo(std::string kind, std::string owner, std::str
 inline fakeserver::HubRepo hubRepo(std::string kind, std::string owner, std::string name,
                                    std::vector<fakeserver::HubFile> files)
 {
-    return hubRepo(std::move(kind), std::move(owner), std::move(name), fakeserver::HubRepo().revision,
-                   std::move(files));
+    return fakeserver::HubRepo::of(std::move(kind), std::move(owner), std::move(name), std::move(files));
 }

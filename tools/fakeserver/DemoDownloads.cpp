@@ -37,25 +37,6 @@ std::string testModuleScript(const std::string &moduleName)
     return "listen\nout " + moduleName + " demo\\n##KoraMainReady##\\n\nhang\n";
 }
 
-HubFile seeded(const std::string &path, int64_t size, uint32_t seed)
-{
-    HubFile file;
-    file.path = path;
-    file.size = size;
-    file.seed = seed;
-    return file;
-}
-
-HubRepo repo(const std::string &kind, const std::string &name, std::vector<HubFile> files)
-{
-    HubRepo repo;
-    repo.kind = kind;
-    repo.owner = kOwner;
-    repo.name = name;
-    repo.files = std::move(files);
-    return repo;
-}
-
 }  // namespace
 
 std::string make7z(const std::map<std::string, std::string> &files, const std::string &password, bool encryptHeaders)
@@ -127,23 +108,26 @@ nlohmann::ordered_json DemoDownloads::plan(const std::string &moduleName, const 
 
 void DemoDownloads::addRepos(FakeHub &hub, const std::vector<std::string> &moduleNames) const
 {
-    hub.addRepo(repo("dataset", "samples.v1", {seeded("voices/sample.wav", 256 * 1024, 21),
-                                                seeded("voices/other.wav", 128 * 1024, 22)}));
-    hub.addRepo(repo("model", "shared-libs",
-                     {HubFile::fixed("kora-libs.7z", make7z({{"lib/libkora_demo.txt", "kora demo library\n"}}, password))}));
-    hub.addRepo(repo("model", "torch-mini",
-                     {HubFile::fixed("torch-mini.7z", make7z({{"torch-mini/version.txt", "2.1.0-demo\n"},
-                                                              {"torch-mini/lib/libtorch_demo.txt", "torch\n"}},
-                                                             password))}));
+    hub.addRepo(HubRepo::of("dataset", kOwner, "samples.v1",
+                            {HubFile::seeded("voices/sample.wav", 256 * 1024, 21),
+                             HubFile::seeded("voices/other.wav", 128 * 1024, 22)}));
+    hub.addRepo(HubRepo::of(
+        "model", kOwner, "shared-libs",
+        {HubFile::fixed("kora-libs.7z", make7z({{"lib/libkora_demo.txt", "kora demo library\n"}}, password))}));
+    hub.addRepo(HubRepo::of("model", kOwner, "torch-mini",
+                            {HubFile::fixed("torch-mini.7z", make7z({{"torch-mini/version.txt", "2.1.0-demo\n"},
+                                                                     {"torch-mini/lib/libtorch_demo.txt", "torch\n"}},
+                                                                    password))}));
     for (const std::string &name : moduleNames) {
-        hub.addRepo(repo("model", name + "-weights",
-                         {seeded("weights.bin", 3 * 1024 * 1024, 31), seeded("config.json", 512, 32),
-                          seeded("README.md", 300, 33)}));
+        hub.addRepo(HubRepo::of("model", kOwner, name + "-weights",
+                                {HubFile::seeded("weights.bin", 3 * 1024 * 1024, 31),
+                                 HubFile::seeded("config.json", 512, 32), HubFile::seeded("README.md", 300, 33)}));
         std::map<std::string, std::string> files = {{name, demoProgram(programPath, name)},
                                                     {"config/settings.json", "{\"demo\": true}\n"}};
         if (!programPath.empty())
             files["script.txt"] = testModuleScript(name);
-        hub.addRepo(repo("model", name + "-app", {HubFile::fixed(name + ".7z", make7z(files, password))}));
+        hub.addRepo(
+            HubRepo::of("model", kOwner, name + "-app", {HubFile::fixed(name + ".7z", make7z(files, password))}));
     }
 }
 

@@ -93,6 +93,26 @@ std::string FakeHub::sha256Of(const std::string &bytes)
     return hexOf(digest, length);
 }
 
+HubFile HubFile::seeded(std::string path, int64_t size, uint32_t seed, Digest digest)
+{
+    HubFile file;
+    file.path = std::move(path);
+    file.size = size;
+    file.seed = seed;
+    file.digest = digest;
+    return file;
+}
+
+HubRepo HubRepo::of(std::string kind, std::string owner, std::string name, std::vector<HubFile> files)
+{
+    HubRepo repo;
+    repo.kind = std::move(kind);
+    repo.owner = std::move(owner);
+    repo.name = std::move(name);
+    repo.files = std::move(files);
+    return repo;
+}
+
 HubFile HubFile::fixed(std::string path, std::string content)
 {
     HubFile file;

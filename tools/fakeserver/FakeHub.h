@@ -38,6 +38,8 @@ struct HubFile {
     // size is then taken from it.
     std::shared_ptr<const std::string> bytes;
 
+    // Seeded bytes of the given size.
+    static HubFile seeded(std::string path, int64_t size, uint32_t seed, Digest digest = Digest::Correct);
     static HubFile fixed(std::string path, std::string content);
 };
 
@@ -48,6 +50,9 @@ struct HubRepo {
     std::string revision = "v1.0.0";           // a dataset also answers to "master"
     int64_t createdAt = 1700000000;
     std::vector<HubFile> files;
+
+    // At the default revision.
+    static HubRepo of(std::string kind, std::string owner, std::string name, std::vector<HubFile> files);
 };
 
 // Faults of one file path, used by every download request of that path.
