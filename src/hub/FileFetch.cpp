@@ -103,11 +103,6 @@ qint64 entrySize(const Entry &entry)
                                .arg(QString::fromStdString(size.dump())));
 }
 
-void file_integrity_validation(const QString &file, const QString &expected)
-{
-    file_integrity_validation(file, expected, sha256OfFile(file));
-}
-
 void file_integrity_validation(const QString &file, const QString &expected, const QString &actual)
 {
     if (actual == expected)

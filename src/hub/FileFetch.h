@@ -8,10 +8,9 @@
 
 namespace hub {
 
-// Compares the file's digest with expected; on a mismatch deletes the file,
-// logs and throws FileIntegrityError. The three-argument form takes the
-// digest already computed while the file arrived.
-void file_integrity_validation(const QString &file, const QString &expected);
+// Compares the file's digest (actual, computed while the file arrived or
+// from the file) with expected; on a mismatch deletes the file, logs and
+// throws FileIntegrityError.
 void file_integrity_validation(const QString &file, const QString &expected, const QString &actual);
 
 // Fetches the listed file into temporary_cache_dir, verifies and stores it.

@@ -31,7 +31,6 @@ public:
 
     // From any thread: ends the running tool and every later run at once.
     void cancel() { cancelled_.store(true); }
-    bool isCancelled() const { return cancelled_.load(); }
 
 private:
     std::atomic<bool> cancelled_{false};
