@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QFileInfo>
 #include <QStorageInfo>
 
 #include <gtest/gtest.h>
