@@ -292,6 +292,22 @@ TEST_F(RunnerTest, RestartMarkerStartsANewRunnerWithANewArgumentButNotAfterAStop
     EXPECT_EQ(restarted.size(), 1);  // only the first run's own end restarted it
 }
 
+// The stop request comes first; the module asks for a restart while it is
+// being stopped. It stays stopped.
+TEST_F(RunnerTest, RestartMarkerAfterAStopRequestIsIgnored)
+{
+    ProcessExample::setDelays(50, 600);
+    InstalledModule m = installModule(QStringLiteral("late"), {QStringLiteral("ignore"), QStringLiteral("sleep 300"),
+                                                               QStringLiteral("out ##KoraMainRestart##"),
+                                                               QStringLiteral("hang")});
+    QSignalSpy starts(&signalBus, &MainSignalBus::startModuleApp);
+    QPointer<ProcessExample> runner = startModule(m.record);
+    ASSERT_TRUE(waitStarted(m));
+    emit RunExeList.runProcessSignal(QStringLiteral("late"));
+    ASSERT_TRUE(waitGone(runner));
+    EXPECT_EQ(starts.size(), 0);
+}
+
 TEST_F(RunnerTest, MissingValueGoesToTheErrorHandlerOnceAndLeavesTheLists)
 {
     InstalledModule m = installModule(QStringLiteral("partial"), {});

@@ -195,13 +195,19 @@ void ProcessExample::onSignal_Stop(const QString &stopName)
     if (stopName != name)
         return;
     // A module the user stopped is not started again.
-    Restart = false;
+    noRestart();
     QTimer::singleShot(stopDelayMs, this, &ProcessExample::stop_process);
+}
+
+void ProcessExample::noRestart()
+{
+    stopRequested_ = true;
+    Restart = false;
 }
 
 void ProcessExample::onSignal_Stop_all()
 {
-    Restart = false;
+    noRestart();
     QTimer::singleShot(stopDelayMs, this, &ProcessExample::kill_processPid);
 }
 
@@ -230,7 +236,7 @@ void ProcessExample::endAllNow(int waitMs)
     QList<QPointer<ProcessExample>> runners;
     for (const QPointer<QObject> &entry : std::as_const(RunExeList.runProcessList))
         if (auto *runner = qobject_cast<ProcessExample *>(entry.data())) {
-            runner->Restart = false;
+            runner->noRestart();
             runner->kill_processPid();
             runners << runner;
         }
@@ -283,7 +289,7 @@ void ProcessExample::followStdout(const QString &text)
         emit RunExeList.clsoeLoadingSignal(name);
         emit upDataBus.upRuns();
     }
-    if (text.contains(moduleoutput::kRestartMarker))
+    if (text.contains(moduleoutput::kRestartMarker) && !stopRequested_)
         Restart = true;
     if (text.contains(moduleoutput::kExitMarker))
         show_error_module_message(text);

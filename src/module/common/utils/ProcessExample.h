@@ -60,6 +60,8 @@ private:
     // nested event loop of a message box, is still on the stack.
     class Busy;
     void scheduleDeletion();
+    // A stop the user or the quit asked for: no restart from here on.
+    void noRestart();
     void forceEnd();
     void show_error_module_message(const QString &text);
     // The chunk's text, after the console line; nothing for an empty read.
@@ -70,4 +72,5 @@ private:
     bool deletionPending_ = false;
     bool ended_ = false;
     bool forcedEnd_ = false;
+    bool stopRequested_ = false;  // a restart marker read after this no longer counts
 };
