@@ -2,6 +2,7 @@
 // the way a user drives it: from the catalogue to the detail page, a
 // favourite across pages, a download through the picker to a running module,
 // and a quit in the middle of a download.
+#include "module/common/globals/ProcessEnd.h"
 #include "MainWindowSupport.h"
 #include "actions/ActionsTestSupport.h"
 #include "fakeserver/DemoDownloads.h"
@@ -133,7 +134,6 @@ protected:
     bool build()
     {
         window = std::make_unique<mainWindow>();
-        window->setExitFunction([this](int code) { exitCode = code; });
         window->setModuleStopWait(3000);
         window->init_app_widget();
         window->initMainWindow();
@@ -196,6 +196,7 @@ protected:
     hub::Sleeper oldSleeper;
     std::unique_ptr<mainWindow> window;
     std::optional<int> exitCode;
+    kora::ScopedProcessEnd processEnd{[this](int code) { exitCode = code; }};
 };
 
 TEST_F(MainFlowTest, HomePageShowsTheDemoCatalogueAndACardOpensItsDetail)

@@ -1,6 +1,7 @@
 #pragma once
 // A main window built in the test process as the entry builds it, against
 // the fake web API (development run), its immediate process ends caught.
+#include "module/common/globals/ProcessEnd.h"
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/FakeWebApi.h"
 #include "module/common/globals/downProgress.h"
@@ -72,7 +73,6 @@ protected:
         if (startupData)
             api->setData("get/getdata", *startupData);
         window = std::make_unique<mainWindow>();
-        window->setExitFunction([this](int code) { exitCode = code; });
         window->setModuleStopWait(500);
         window->init_app_widget();
         window->initMainWindow();
@@ -85,6 +85,7 @@ protected:
     fakeserver::FakeWebApi *api = apiInstance;
     std::unique_ptr<mainWindow> window;
     std::optional<int> exitCode;
+    kora::ScopedProcessEnd processEnd{[this](int code) { exitCode = code; }};
     testenv::DialogScript dialogs{nullptr, testenv::DialogScript::Others::Leave};
 };
 

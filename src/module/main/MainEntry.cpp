@@ -10,7 +10,7 @@
 #include "module/main/StartArguments.h"
 #include "module/main/StartupFailure.h"
 #include "module/main/mainWidget.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/RunLogger.h"

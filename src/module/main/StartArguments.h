@@ -3,6 +3,8 @@
 // "KoraMain <launcher pid> <login pid> -". The third position only marks a
 // complete command line; the token itself comes through the environment
 // (KORA_SESSION_TOKEN), where other users can't read it.
+#include "kit/core/SessionToken.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,8 +22,6 @@ StartArguments readStartArguments(const QStringList &arguments);
 // The arguments as the console lines show them: the third position left out.
 QString argumentsForConsole(const QStringList &arguments);
 
-// Environment variable that carries the session token from the login program.
-inline constexpr const char *kSessionTokenVariable = "KORA_SESSION_TOKEN";
 // Takes the session token out of this process's environment, so that no
 // program started from here inherits it.
 QString takeSessionToken();

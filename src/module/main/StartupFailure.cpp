@@ -1,7 +1,7 @@
 #include "module/main/StartupFailure.h"
 
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/ErrorLog.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/RunLogger.h"

@@ -6,7 +6,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 
 #include <QIcon>
 

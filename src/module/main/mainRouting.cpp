@@ -7,7 +7,7 @@
 #include "module/common/signals/DetailBus.h"
 #include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include "module/common/globals/downProgress.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Processes.h"

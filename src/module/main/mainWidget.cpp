@@ -4,6 +4,7 @@
 #include "module/main/mainWidget.h"
 
 #include "kit/fluent/Theme.h"
+#include "module/common/globals/ProcessEnd.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/globals/UnexpectedError.h"
@@ -12,7 +13,7 @@
 #include "kit/core/JsonTruth.h"
 #include "module/main/MainPlaceholders.h"
 #include "kit/core/AppConfig.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/HttpAjax.h"
@@ -22,7 +23,6 @@
 #include "platform/DataFolders.h"
 #include "platform/Processes.h"
 #include "platform/RestoreChannel.h"
-#include "platform/Terminate.h"
 
 #include <QDir>
 #include <QIcon>
@@ -50,7 +50,6 @@ mainWindow::mainWindow() : fluent::MSFluentWindow(nullptr)
     // Asking for the handle makes the native window now, before it shows.
     KoraGlobals.winId = static_cast<quintptr>(winId());
     setObjectName(QStringLiteral("koraai_main_widget"));
-    exitFunction_ = [](int code) { platform::terminateNow(code); };
 }
 
 mainWindow::~mainWindow()
@@ -187,7 +186,7 @@ void mainWindow::exitProcess(int code)
     // Requests still running are cancelled and waited for a short while.
     HttpAjax::abortAll(std::chrono::seconds(3));
     RegWindowSettings.sync();
-    exitFunction_(code);
+    kora::endProcess(code);
 }
 
 void mainWindow::showMainUi()

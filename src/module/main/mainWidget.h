@@ -50,8 +50,6 @@ class mainWindow : public fluent::MSFluentWindow
     Q_OBJECT
 public:
     using Json = nlohmann::ordered_json;
-    // Ends the process at once with the code (start-up exits, restart).
-    using ExitFunction = std::function<void(int code)>;
 
     mainWindow();
     ~mainWindow() override;
@@ -114,8 +112,7 @@ public:
     // reported through reportUnexpectedError (from any thread).
     void installExceptionHandler();
 
-    // Tests replace the immediate process end and shorten the wait for modules.
-    void setExitFunction(ExitFunction exit) { exitFunction_ = std::move(exit); }
+    // Tests shorten the wait for modules (the process end is kora::setProcessEnd).
     void setModuleStopWait(int milliseconds) { moduleStopWaitMs_ = milliseconds; }
     bool errorBoxOpen() const { return errorBoxOpen_; }
     platform::RestoreServer *restoreServer() const { return restoreServer_.get(); }
@@ -166,7 +163,6 @@ private:
     bool stopDownloads();
     void exitProcess(int code);
 
-    ExitFunction exitFunction_;
     int moduleStopWaitMs_ = 5000;
     bool errorBoxOpen_ = false;
     std::unique_ptr<platform::RestoreServer> restoreServer_;

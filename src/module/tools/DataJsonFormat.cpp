@@ -5,7 +5,7 @@
 #include "kit/core/PathJoin.h"
 #include "kit/core/SafeName.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Funcutils.h"
 #include "platform/DataFolders.h"
 

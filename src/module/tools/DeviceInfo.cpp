@@ -3,7 +3,7 @@
 #include "kit/core/PyJson.h"
 #include "kit/core/TextCodec.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/DeviceProbe.h"
 #include "module/tools/Encryptor.h"
 

@@ -4,7 +4,7 @@
 #include "kit/core/SafeName.h"
 #include "kit/http/HttpClient.h"
 #include "module/common/signals/DetailBus.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/DataJsonFormat.h"
 
 #include <QDir>

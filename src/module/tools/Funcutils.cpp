@@ -4,7 +4,7 @@
 #include "kit/core/SafeName.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "platform/Processes.h"
 #include "platform/Volumes.h"
 

@@ -5,7 +5,7 @@
 #include "kit/core/PyJson.h"
 #include "kit/http/HttpClient.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/DeviceInfo.h"
 #include "module/tools/Encryptor.h"
 

@@ -4,7 +4,7 @@
 #include "kit/fluent/InfoBar.h"
 #include "kit/fluent/MessageBox.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/PlayWav.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "module/tools/PlayWav.h"
 
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 
 #include <QAudioDevice>
 #include <QCoreApplication>

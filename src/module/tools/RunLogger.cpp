@@ -2,7 +2,7 @@
 
 #include "kit/core/PathJoin.h"
 #include "kit/core/PyJson.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/StaticFileManager.h"
 #include "platform/DataFolders.h"

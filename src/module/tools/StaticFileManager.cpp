@@ -1,6 +1,6 @@
 #include "module/tools/StaticFileManager.h"
 
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "platform/FileManager.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "kit/core/PyJson.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "module/common/utils/DeleteFolderThread.h"
 
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/StaticFileManager.h"
 #include "platform/Volumes.h"
 

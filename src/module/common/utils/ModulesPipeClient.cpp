@@ -2,7 +2,7 @@
 
 #include "kit/core/PyJson.h"
 #include "kit/core/TextCodec.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "platform/ModuleProcesses.h"
 
 #include <QLocalSocket>

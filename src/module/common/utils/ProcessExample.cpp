@@ -2,13 +2,14 @@
 
 #include "kit/core/PathJoin.h"
 #include "kit/core/SafeName.h"
+#include "kit/core/SessionToken.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/ModuleOutput.h"
 #include "module/common/utils/ModuleStartInfo.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 #include "module/tools/RunLogger.h"
 #include "platform/ModuleProcesses.h"
@@ -44,7 +45,7 @@ QString processErrorText(QProcess::ProcessError error)
 QProcessEnvironment moduleEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("KORA_SESSION_TOKEN"));
+    env.remove(QString::fromLatin1(kora::kSessionTokenVariable));
     return env;
 }
 

@@ -10,7 +10,7 @@
 #include "module/common/utils/RegSetting.h"
 #include "module/common/widgets/emailback/EmailBackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/Funcutils.h"
 #include "module/tools/Messages.h"

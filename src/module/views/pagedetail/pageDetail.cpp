@@ -11,7 +11,7 @@
 #include "module/common/utils/fav_button.h"
 #include "module/common/widgets/fullpic/fullpicWidget.h"
 #include "module/tools/ApiAnswer.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
 #include "module/views/pagedetail/CustomPixmapLabel.h"

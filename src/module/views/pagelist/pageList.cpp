@@ -7,7 +7,7 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/DownloadImagesThread.h"

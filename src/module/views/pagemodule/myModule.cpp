@@ -5,7 +5,7 @@
 #include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/HttpAjax.h"

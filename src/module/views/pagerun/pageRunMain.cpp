@@ -4,7 +4,7 @@
 #include "module/common/loadings/LoadingView.h"
 #include "module/common/loadings/LoadingWidget.h"
 #include "module/common/signals/UpDataBus.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/views/pagerun/myRun/myRunMain.h"
 
 #include "module/views/pagemodule/Gui/TabStack.h"

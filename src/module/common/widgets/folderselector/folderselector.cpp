@@ -3,7 +3,7 @@
 #include "kit/core/PathClean.h"
 #include "kit/core/PyJson.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/Messages.h"
 #include "module/tools/RecordFields.h"

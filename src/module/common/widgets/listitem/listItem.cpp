@@ -6,7 +6,7 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/utils/btn_button.h"
 #include "module/common/utils/fav_button.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 
 #include <QMouseEvent>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/signals/DetailBus.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/RecordFields.h"
 
 #include <QLayoutItem>

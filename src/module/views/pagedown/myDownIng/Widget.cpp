@@ -1,6 +1,6 @@
 #include "module/views/pagedown/myDownIng/Widget.h"
 
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/views/pagedown/myDownIng/DownloadThread.h"
 #include "module/views/pagedown/myDownIng/WidgetItem.h"
 #include "module/views/pagedown/myDownIng/downMove/DownMoveFileThread.h"

@@ -4,7 +4,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/signals/UpDataBus.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
 #include "module/tools/RecordFields.h"

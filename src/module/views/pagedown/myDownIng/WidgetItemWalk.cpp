@@ -7,7 +7,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/tools/ApiAnswer.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/StaticFileManager.h"
 #include "module/views/pagedown/myDownIng/DownloadThread.h"

@@ -1,6 +1,6 @@
 #include "module/views/pagerun/myRun/myRunMain.h"
 
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/views/pagemodule/Gui/CardList.h"
 #include "module/views/pagerun/myRun/pageItem.h"
 

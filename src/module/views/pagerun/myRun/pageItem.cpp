@@ -2,7 +2,7 @@
 
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/runexe_globals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 
 namespace myRun {

@@ -2,7 +2,7 @@
 
 #include "kit/core/SafeName.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 #include "module/tools/StaticFileManager.h"
 #include "module/views/pagedown/myDownIng/downMove/DownStep.h"
 #include "module/views/pagedown/myDownIng/downMove/TreeMerge.h"

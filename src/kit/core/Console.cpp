@@ -1,4 +1,4 @@
-#include "module/tools/Console.h"
+#include "kit/core/Console.h"
 
 #include <cstdio>
 
