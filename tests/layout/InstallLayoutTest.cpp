@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -21,9 +22,21 @@ namespace {
 
 const QString kFolder = QStringLiteral(KORA_INSTALL_FOLDER);
 
-// Installs the build into prefix; the tool's output when it fails.
+// Installs the build into prefix; the tool's output when it fails. The
+// build's record of a real installation stays as it was.
 QString install(const QString &prefix)
 {
+    const QString manifest = QStringLiteral(BUILD_FOLDER "/install_manifest.txt");
+    const bool hadManifest = QFile::exists(manifest);
+    const QByteArray kept = testenv::readFile(manifest);
+    const struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{[&] {
+        QFile::remove(manifest);
+        if (hadManifest)
+            testenv::writeFile(manifest, kept);
+    }};
     QProcess cmake;
     cmake.setProcessChannelMode(QProcess::MergedChannels);
     cmake.start(QStringLiteral(CMAKE_PROGRAM), {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER),
@@ -156,9 +169,12 @@ TEST_F(InstallLayout, TheCommandIsARelativeLinkToTheLauncher)
               QFileInfo(at(kFolder + QStringLiteral("/KoraLauncher"))).canonicalFilePath());
 }
 
-TEST_F(InstallLayout, TheLinkStartedElsewhereStartsTheLoginProgramInDrivers)
+TEST(InstallLink, StartedElsewhereStartsTheLoginProgramInDrivers)
 {
-    const QString drivers = at(kFolder + QStringLiteral("/drivers"));
+    // A tree of its own: the login program is replaced by the stand-in.
+    QTemporaryDir prefix;
+    ASSERT_EQ(install(prefix.path()), QString());
+    const QString drivers = prefix.filePath(kFolder + QStringLiteral("/drivers"));
     launchertest::copyProgram(QStringLiteral(FAKE_LOGIN_PROGRAM), drivers + QStringLiteral("/KoraLogin"));
     QProcess launcher;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -166,7 +182,7 @@ TEST_F(InstallLayout, TheLinkStartedElsewhereStartsTheLoginProgramInDrivers)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     launcher.setProcessEnvironment(env);
     launcher.setWorkingDirectory(testenv::root());
-    launcher.start(at(QStringLiteral("bin/kora-ai")), {});
+    launcher.start(prefix.filePath(QStringLiteral("bin/kora-ai")), {});
     ASSERT_TRUE(launcher.waitForStarted());
     const qint64 pid = launcher.processId();
     ASSERT_TRUE(launcher.waitForFinished(60000));
