@@ -71,10 +71,18 @@ TEST_F(MainWindowTest, PagesAndNavigationRows)
     EXPECT_TRUE(waitUntil([&] { return server.requests("POST", "/api/get/getmymodule").size() == asked + 1; }));
 
     // Action rows open their dialog or flyout and keep the page row selected.
-    dialogs.answerNext(true);
+    QWidget *feedbackOver = nullptr;
+    dialogs.add([&](QWidget *) {
+        auto *shell = testenv::takeOpenDialog<feedback::CustomMessageBox>(window.get());
+        if (!shell)
+            return false;
+        feedbackOver = shell->parentWidget();
+        shell->ui_widget->close_button->click();
+        return true;
+    });
     clickRow(window->navigationInterface->widget(QStringLiteral("feedback")));
-    ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(dialogs.seen[0].text, QStringLiteral("FeedbackWidget"));
+    EXPECT_EQ(feedbackOver, window.get());
+    EXPECT_TRUE(window->findChildren<feedback::CustomMessageBox *>().isEmpty());
     EXPECT_TRUE(window->nav_modele->isSelected);
     clickRow(window->navigationInterface->widget(QStringLiteral("about")));
     EXPECT_TRUE(window->_AboutWidget);
