@@ -26,6 +26,6 @@
 // update dialog
 #include "module/main/placeholders/UpdateAppWidgetPlaceholder.h"
 // feedback dialog
-#include "module/main/placeholders/FeedbackWidgetPlaceholder.h"
+#include "module/common/widgets/feedback/feedbackWidget.h"
 // web-text dialog
-#include "module/main/placeholders/PageWebWidgetPlaceholder.h"
+#include "module/common/widgets/pageweb/pagewebWidget.h"

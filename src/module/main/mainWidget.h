@@ -19,9 +19,13 @@
 
 class HttpAjax;
 class FloatingToolTip;
-class FeedbackWidget;
 class AboutWidget;
+namespace feedback {
+class FeedbackWidget;
+}
+namespace pageweb {
 class pageWebWidget;
+}
 namespace fluent {
 class Action;
 class SystemTrayMenu;
@@ -121,8 +125,9 @@ public:
     QSize win_resize{1080, 700};
     QSize min_resize{900, 600};
     bool allowClose = false;
-    QPointer<pageWebWidget> _webWidget;
-    QPointer<FeedbackWidget> _FeedbackWidget;
+    // The last web-text and feedback dialogs run (their launchers).
+    std::shared_ptr<pageweb::pageWebWidget> _webWidget;
+    std::shared_ptr<feedback::FeedbackWidget> _FeedbackWidget;
     QPointer<AboutWidget> _AboutWidget;
     int first_time_minimized = 0;
     FloatingToolTip *_FloatingToolTip = nullptr;
