@@ -20,7 +20,9 @@
 class HttpAjax;
 class FloatingToolTip;
 class FeedbackWidget;
+namespace about {
 class AboutWidget;
+}
 class pageWebWidget;
 namespace fluent {
 class Action;
@@ -123,7 +125,7 @@ public:
     bool allowClose = false;
     QPointer<pageWebWidget> _webWidget;
     QPointer<FeedbackWidget> _FeedbackWidget;
-    QPointer<AboutWidget> _AboutWidget;
+    QPointer<about::AboutWidget> _AboutWidget;
     int first_time_minimized = 0;
     FloatingToolTip *_FloatingToolTip = nullptr;
     QPointer<QWidget> Active_widget;

@@ -3,4 +3,5 @@
 ContactusWidget::ContactusWidget(QWidget *parent)
     : PlaceholderDialog(parent, QStringLiteral("ContactusWidget"), QStringLiteral("联系我们"))
 {
+    exec();
 }
