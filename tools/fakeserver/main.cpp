@@ -88,6 +88,12 @@ int main(int argc, char **argv)
         });
         server.start(port);
         hub.start();
+        // The local run offers an update, so "关于" and its update check
+        // carry their badge (tests keep the shared start-up data unflagged).
+        fakeserver::FakeWebApi::Json startup = api.startupData();
+        startup["appUpdate"]["red"] = true;
+        startup["appUpdate"]["show"] = true;
+        api.setData("get/getdata", startup);
         std::cout << "web API: " << api.baseUrl() << "\n";
         std::cout << "model hub: " << hub.baseUrl() << "\n";
         if (serverOptions.https)

@@ -18,9 +18,9 @@
 // module runner
 #include "module/common/utils/ProcessExample.h"
 // About flyout
-#include "module/main/placeholders/AboutWidgetPlaceholder.h"
+#include "module/common/widgets/about/aboutWidget.h"
 // user flyout
-#include "module/main/placeholders/MyUserWidgetPlaceholder.h"
+#include "module/common/widgets/myuser/myuserWidget.h"
 // settings dialog
 #include "module/main/placeholders/SettingWidgetPlaceholder.h"
 // update dialog

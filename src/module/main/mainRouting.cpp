@@ -71,26 +71,24 @@ void mainWindow::showFeedback()
 
 void mainWindow::showAbout()
 {
-    _AboutWidget = new AboutWidget(navigationInterface);
+    _AboutWidget = new about::AboutWidget(navigationInterface);
 }
 
 void mainWindow::showMyUser()
 {
-    new MyUserWidget(navigationInterface, this);
+    myuser::MyUserWidget(navigationInterface, this);
 }
 
 void mainWindow::on_click_setting()
 {
     showAppRaise();
-    SettingWidget dialog;
-    dialog.exec();
+    SettingWidget();
 }
 
 void mainWindow::check_update_main()
 {
     updateinfo = KoraGlobals.app_data.value("appUpdate", Json::object());
     if (kora::isTruthy(updateinfo) && kora::truthOf(updateinfo, "alert")) {
-        UpdateAppWidget dialog;
-        dialog.exec();
+        UpdateAppWidget();
     }
 }

@@ -19,7 +19,9 @@
 
 class HttpAjax;
 class FloatingToolTip;
+namespace about {
 class AboutWidget;
+}
 namespace feedback {
 class FeedbackWidget;
 }
@@ -128,7 +130,7 @@ public:
     // The last web-text and feedback dialogs run (their launchers).
     std::shared_ptr<pageweb::pageWebWidget> _webWidget;
     std::shared_ptr<feedback::FeedbackWidget> _FeedbackWidget;
-    QPointer<AboutWidget> _AboutWidget;
+    QPointer<about::AboutWidget> _AboutWidget;
     int first_time_minimized = 0;
     FloatingToolTip *_FloatingToolTip = nullptr;
     QPointer<QWidget> Active_widget;

@@ -3,4 +3,5 @@
 SettingWidget::SettingWidget()
     : PlaceholderDialog(nullptr, QStringLiteral("SettingWidget"), QStringLiteral("设置"))
 {
+    exec();
 }

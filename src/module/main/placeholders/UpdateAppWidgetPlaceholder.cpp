@@ -3,4 +3,5 @@
 UpdateAppWidget::UpdateAppWidget()
     : PlaceholderDialog(nullptr, QStringLiteral("UpdateAppWidget"), QStringLiteral("软件更新"))
 {
+    exec();
 }
