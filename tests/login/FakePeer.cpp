@@ -34,11 +34,14 @@ int runAsMainProgram(int argc, char **argv)
     record += "cwd=" + QFile::encodeName(QDir::currentPath()) + '\n';
     record += "token=" + (qEnvironmentVariableIsSet("KORA_SESSION_TOKEN") ? token : QByteArray("<unset>")) + '\n';
     record += QByteArray("parent-has-token=") + (parentHasToken ? "yes" : "no") + '\n';
-    QFile out(QStringLiteral("%1/run-%2").arg(folder).arg(n));
+    // Written whole under another name first: a reader never sees half a record.
+    const QString path = QStringLiteral("%1/run-%2").arg(folder).arg(n);
+    QFile out(path + QStringLiteral(".part"));
     if (!out.open(QIODevice::WriteOnly))
         return 3;
     out.write(record);
     out.close();
+    QFile::rename(path + QStringLiteral(".part"), path);
 
     QFile codes(folder + QStringLiteral("/codes"));
     QByteArray code;

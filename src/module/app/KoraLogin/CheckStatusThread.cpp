@@ -19,6 +19,9 @@ void CheckStatusThread::set_params(const kora::FormPairs &params)
 {
     params_ = params;
     ++run_;
+    // Armed here, not when the thread gets going: a stop that comes in
+    // between must not be undone.
+    running_ = true;
 }
 
 void CheckStatusThread::stop()
@@ -28,7 +31,6 @@ void CheckStatusThread::stop()
 
 void CheckStatusThread::run()
 {
-    running_ = true;
     const int run = run_;
     while (running_) {
         check_status(run);

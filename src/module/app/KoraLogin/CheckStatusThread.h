@@ -17,7 +17,7 @@ public:
     ~CheckStatusThread() override;
 
     // The poll body of the next run; only while the worker is idle. The next
-    // run gets a new number.
+    // run gets a new number and polls until stopped.
     void set_params(const kora::FormPairs &params);
     // The number of the run last prepared by set_params.
     int currentRun() const { return run_; }
