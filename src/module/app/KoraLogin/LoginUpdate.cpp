@@ -7,33 +7,28 @@
 #include "kit/core/Console.h"
 #include "kit/core/JsonParse.h"
 #include "kit/core/JsonTruth.h"
-#include "kit/core/SafeName.h"
 #include "module/app/KoraLogin/LoginGlobals.h"
 #include "module/app/KoraLogin/LoginMainWindow.h"
 #include "module/app/KoraLogin/QwidgetSignalBus.h"
 #include "module/app/KoraLogin/RequestThread.h"
 #include "module/common/utils/RegSetting.h"
+#include "module/tools/DownAppUpdateThread.h"
+#include "module/tools/InstallerCheck.h"
 #include "module/tools/TopMostMessageBox.h"
-#include "platform/DataFolders.h"
+#include "platform/Processes.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The offer's file name without any folder part ("/" or "\"); empty when
-// that leaves no safe file name.
-QString installerName(const Json &data)
+QString textAt(const Json &object, const char *key)
 {
-    const auto it = data.find("exename");
-    if (it == data.end() || !it->is_string())
-        return {};
-    const QString name = QString::fromStdString(it->get<std::string>()).split(QRegularExpression(QStringLiteral("[/\\\\]"))).last();
-    return kora::isSafeFileName(name) ? name : QString();
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
 }  // namespace
@@ -83,16 +78,42 @@ void LoginWidget::check_update_exe()
     emit mainQwidgetSignal.hide_radius();
 
     // From here on every failure ends in the download-failure box.
-    const QString name = installerName(data);
-    const QString appData = platform::appDataFolder();
-    if (name.isEmpty() || appData.isEmpty()) {
-        kora::consoleLine(QStringLiteral("更新出错：")
-                          + (name.isEmpty() ? QStringLiteral("no usable \"exename\"") : QStringLiteral("no APPDATA folder")));
+    installerUrl_ = textAt(data, "url");
+    installerSha256_ = installer::offeredSha256(data);
+    const QString path = installer::installerPath(textAt(data, "exename"));
+    QString failure;
+    if (path.isEmpty())
+        failure = QStringLiteral("no usable \"exename\"");
+    else if (!installer::isHttpsAddress(installerUrl_))
+        failure = QStringLiteral("the installer's address is not https: ") + installerUrl_;
+    if (!failure.isEmpty()) {
+        kora::consoleLine(QStringLiteral("更新出错：") + failure);
         on_down_exe_down_error();
         return;
     }
-    const QString path = QDir(appData).filePath(QStringLiteral("KoraAI/update/temp/") + name);
-    Q_UNUSED(path);
+
+    const QFileInfo present(path);
+    if (present.exists() || present.isSymLink()) {
+        if (installer::refusal(installerUrl_, path, installerSha256_).isEmpty()) {
+            on_down_exe_done(path);
+            return;
+        }
+        // Not the offered installer (a partial or foreign file): fetched anew.
+        QFile::remove(path);
+    }
+    try {
+        downloader = std::make_unique<DownloaderExe>(installerUrl_, path);
+    } catch (const std::exception &e) {
+        kora::consoleLine(QStringLiteral("更新出错：") + QString::fromUtf8(e.what()));
+        on_down_exe_down_error();
+        return;
+    }
+    connect(downloader.get(), qOverload<const QString &>(&DownloaderExe::finished), this,
+            [this](const QString &done) { on_down_exe_done(done); });
+    connect(downloader.get(), &DownloaderExe::progress, this, [this](int value) { on_down_exe_progress(value); });
+    connect(downloader.get(), &DownloaderExe::down_error, this, [this] { on_down_exe_down_error(); });
+    downloader->start();
+    kora::consoleLine(QStringLiteral("线程已启动"));
 }
 
 void LoginWidget::on_down_exe_progress(int value)
@@ -107,7 +128,13 @@ void LoginWidget::on_down_exe_done(const QString &path)
     if (ended_)
         return;
     kora::consoleLine(QStringLiteral("下载完成:") + path);
-    Q_UNUSED(path);
+    const QString refused = installer::refusal(installerUrl_, path, installerSha256_);
+    if (!refused.isEmpty()) {
+        kora::consoleLine(QStringLiteral("更新出错：") + refused);
+        on_down_exe_down_error();
+        return;
+    }
+    startInstaller(path);
 }
 
 void LoginWidget::on_down_exe_down_error()
@@ -123,5 +150,14 @@ void LoginWidget::on_down_exe_down_error()
 
 void LoginWidget::startInstaller(const QString &path)
 {
-    Q_UNUSED(path);
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const platform::StartResult started =
+        platform::startProgram(QFileInfo(path).absoluteFilePath(), {QStringLiteral("/SILENT")}, QDir::currentPath());
+    if (!started.started) {
+        kora::consoleLine(QStringLiteral("更新出错：") + started.error);
+        on_down_exe_down_error();
+        return;
+    }
+    kill_process();
+    endProgram();
 }

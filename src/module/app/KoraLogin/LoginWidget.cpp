@@ -8,6 +8,7 @@
 #include "module/app/KoraLogin/ProcessThread.h"
 #include "module/app/KoraLogin/RequestThread.h"
 #include "module/common/globals/ProcessEnd.h"
+#include "module/tools/DownAppUpdateThread.h"
 #include "platform/Processes.h"
 
 #include <QDesktopServices>

@@ -15,6 +15,7 @@
 #include <optional>
 
 class CheckStatusThread;
+class DownloaderExe;
 class LoginMainWindow;
 class ProcessThread;
 class QTimer;
@@ -76,6 +77,7 @@ public:
     std::unique_ptr<ProcessThread> _ProcessThread;
     QString loginurl;
     nlohmann::ordered_json checkdata;
+    std::unique_ptr<DownloaderExe> downloader;
 
     // Whether the program's end was asked for; nothing acts after it.
     bool hasEnded() const { return ended_; }
@@ -87,4 +89,7 @@ private:
 
     const LoginPanelOptions options_;
     bool ended_ = false;
+    // The offered installer's address and digest, for the check before it starts.
+    QString installerUrl_;
+    std::optional<QString> installerSha256_;
 };
