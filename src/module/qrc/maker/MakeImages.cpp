@@ -339,6 +339,27 @@ QImage titleButton(bool close)
     return img;
 }
 
+// The launcher's splash beside the login program ("static/res/logo.png"): the
+// logo on a dark rounded card, 460 x 160, transparent around it.
+QImage splashLogo()
+{
+    QImage img = blank(460, 160);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(32, 32, 32, 240));
+    p.drawRoundedRect(QRectF(4, 4, 452, 152), 22, 22);
+    // Centred by what the logo draws, not by its picture's margins.
+    const QImage logo = colourLogo();
+    int right = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            if (qAlpha(logo.pixel(x, y)) > 0)
+                right = std::max(right, x + 1);
+    p.drawImage(QPointF((460 - right) / 2, 35), logo);
+    return img;
+}
+
 // A short two-note chime, 16-bit mono PCM.
 QByteArray chime()
 {
@@ -417,6 +438,7 @@ int main(int argc, char **argv)
     ok = writeImage(login + "/qr_load.png", qrLoading(), "PNG") && ok;
     ok = writeImage(login + "/min.png", titleButton(false), "PNG") && ok;
     ok = writeImage(login + "/close.png", titleButton(true), "PNG") && ok;
+    ok = writeImage(login + "/splash_logo.png", splashLogo(), "PNG") && ok;
     ok = writeFile(QString::fromLocal8Bit(argv[2]), chime()) && ok;
     return ok ? 0 : 1;
 }
