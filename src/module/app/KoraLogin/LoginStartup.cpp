@@ -5,7 +5,6 @@
 #include "kit/core/DotEnv.h"
 #include "module/app/KoraLogin/LoginGlobals.h"
 #include "module/app/KoraLogin/LoginMainWindow.h"
-#include "module/app/KoraLogin/QwidgetSignalBus.h"
 #include "module/common/globals/ProcessEnd.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/tools/Encryptor.h"
@@ -97,7 +96,6 @@ int runKoraLogin(int argc, char **argv)
     // started from here must find it free.
     const bool mainRunning = platform::NamedMutex::isHeld(QString::fromUtf8(kMainMutexName));
     const bool loginFree = mainRunning || holdSingleInstance();
-    (void)mainQwidgetSignal;
 
     // The application object gets no command-line options.
     static int qtArgc = 1;
