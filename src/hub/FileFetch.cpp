@@ -7,7 +7,7 @@
 #include "hub/JobProgress.h"
 #include "hub/ParallelDownload.h"
 #include "hub/RepoPaths.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 #include "hub/SingleStream.h"
 #include "kit/core/PyJson.h"
 
@@ -126,10 +126,10 @@ QString download_file(const QString &url, const Entry &file_meta, const QString 
     preparePartial(tempPath, file_meta, size);
 
     // The digest is computed while the file arrives; a listing without one computes nothing.
-    std::optional<Sha256> digest;
+    std::optional<kora::Sha256> digest;
     if (file_meta.contains(FILE_HASH))
         digest.emplace();
-    Sha256 *running = digest ? &*digest : nullptr;
+    kora::Sha256 *running = digest ? &*digest : nullptr;
     const TransferOutcome outcome =
         useParallelRoad(size, downloadSettings())
             ? parallel_download(url, temporary_cache_dir, path, cookies, headers, size, running)
@@ -140,7 +140,7 @@ QString download_file(const QString &url, const Entry &file_meta, const QString 
     if (digest) {
         const auto &listed = file_meta[FILE_HASH];
         // A digest that could not follow the whole file is made from the file.
-        const QString actual = digest->length() == size ? digest->hex() : sha256OfFile(tempPath);
+        const QString actual = digest->length() == size ? digest->hex() : kora::sha256OfFile(tempPath);
         file_integrity_validation(tempPath, listed.is_string() ? QString::fromStdString(listed.get<std::string>())
                                                                : QString(),
                                   actual);

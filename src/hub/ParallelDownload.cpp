@@ -9,7 +9,7 @@
 #include "hub/PartDigest.h"
 #include "hub/RepoPaths.h"
 #include "hub/RetryPolicy.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,7 +160,7 @@ TransferOutcome download_part_with_retry(const PartDescriptor &part)
 
 TransferOutcome parallel_download(const QString &url, const QString &local_dir, const QString &file_name,
                                   const CookieJar &cookies, const Headers &headers, qint64 file_size,
-                                  Sha256 *digest)
+                                  kora::Sha256 *digest)
 {
     const DownloadSettings settings = downloadSettings();
     if (file_size < 0 || settings.partSize <= 0)

@@ -12,9 +12,11 @@
 #include <functional>
 #include <memory>
 
-namespace hub {
-
+namespace kora {
 class Sha256;
+}
+
+namespace hub {
 
 struct PartRange {
     qint64 first = 0;
@@ -56,6 +58,6 @@ TransferOutcome download_part_with_retry(const PartDescriptor &part);
 // among them a file larger than the volume's free space.
 TransferOutcome parallel_download(const QString &url, const QString &local_dir, const QString &file_name,
                                   const CookieJar &cookies, const Headers &headers, qint64 file_size,
-                                  Sha256 *digest = nullptr);
+                                  kora::Sha256 *digest = nullptr);
 
 }  // namespace hub

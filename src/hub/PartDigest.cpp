@@ -1,14 +1,14 @@
 #include "hub/PartDigest.h"
 
 #include "hub/HubLog.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 
 #include <QFile>
 #include <QThread>
 
 namespace hub {
 
-PartDigest::PartDigest(Sha256 &digest, std::vector<Part> parts)
+PartDigest::PartDigest(kora::Sha256 &digest, std::vector<Part> parts)
     : digest_(digest), parts_(std::move(parts)), available_(parts_.size(), 0), files_(parts_.size())
 {
     thread_.reset(QThread::create([this] { run(); }));

@@ -14,9 +14,11 @@
 class QFile;
 class QThread;
 
-namespace hub {
-
+namespace kora {
 class Sha256;
+}
+
+namespace hub {
 
 class PartDigest {
 public:
@@ -26,7 +28,7 @@ public:
     };
 
     // Starts the hashing thread; digest must outlive this object.
-    PartDigest(Sha256 &digest, std::vector<Part> parts);
+    PartDigest(kora::Sha256 &digest, std::vector<Part> parts);
     // Abandons the digest and waits for the thread.
     ~PartDigest();
     PartDigest(const PartDigest &) = delete;
@@ -46,7 +48,7 @@ private:
     bool follow(size_t part);
     bool hasFile(size_t part);
 
-    Sha256 &digest_;
+    kora::Sha256 &digest_;
     std::vector<Part> parts_;
     std::vector<qint64> available_;
     std::vector<std::unique_ptr<QFile>> files_;

@@ -2,13 +2,13 @@
 
 #include "hub/HubConstants.h"
 #include "hub/HubErrors.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 
 #include <cstring>
 
 namespace hub {
 
-RangeSink::RangeSink(const QString &path, qint64 have, qint64 limit, Sha256 *digest, WrittenHook onWritten)
+RangeSink::RangeSink(const QString &path, qint64 have, qint64 limit, kora::Sha256 *digest, WrittenHook onWritten)
     : path_(path), file_(path), written_(have), limit_(limit), digest_(digest), onWritten_(std::move(onWritten)),
       gathered_(new char[API_FILE_DOWNLOAD_CHUNK_SIZE]), onDisk_(have)
 {

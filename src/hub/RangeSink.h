@@ -15,9 +15,11 @@
 #include <functional>
 #include <memory>
 
-namespace hub {
-
+namespace kora {
 class Sha256;
+}
+
+namespace hub {
 
 class RangeSink {
 public:
@@ -27,7 +29,7 @@ public:
     // Opens path for appending; it holds `have` bytes of at most `limit`.
     // digest, when given, is fed every byte written here. FileSystemError
     // when the file can't be opened.
-    RangeSink(const QString &path, qint64 have, qint64 limit, Sha256 *digest = nullptr, WrittenHook onWritten = {});
+    RangeSink(const QString &path, qint64 have, qint64 limit, kora::Sha256 *digest = nullptr, WrittenHook onWritten = {});
     ~RangeSink();
     RangeSink(const RangeSink &) = delete;
     RangeSink &operator=(const RangeSink &) = delete;
@@ -61,7 +63,7 @@ private:
     QFile file_;
     qint64 written_;
     qint64 limit_;
-    Sha256 *digest_;
+    kora::Sha256 *digest_;
     WrittenHook onWritten_;
     std::unique_ptr<char[]> gathered_;
     qint64 gatheredBytes_ = 0;

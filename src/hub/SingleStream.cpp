@@ -9,7 +9,7 @@
 #include "hub/JobProgress.h"
 #include "hub/RepoPaths.h"
 #include "hub/RetryPolicy.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +48,7 @@ private:
 // One attempt; throws TransferError (or a file/job failure) when it fails.
 TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, const QString &path,
                         const QString &file_name, qint64 file_size, Headers &headers, const JobProgress &job,
-                        CountedBytes &counted, Sha256 *digest)
+                        CountedBytes &counted, kora::Sha256 *digest)
 {
     ConsoleProgress bar(QStringLiteral("99-Downloading [%1]").arg(file_name), file_size > 0 ? file_size : 1);
     if (file_size == 0) {
@@ -128,7 +128,7 @@ TransferOutcome attempt(kora::http::HttpClient &client, const QString &url, cons
 
 TransferOutcome http_get_model_file(const QString &url, const QString &local_dir, const QString &file_name,
                                     qint64 file_size, const CookieJar &cookies, const Headers &headers,
-                                    Sha256 *digest)
+                                    kora::Sha256 *digest)
 {
     Headers requestHeaders = headers;
     setHeader(requestHeaders, "X-Request-ID", newRequestId());

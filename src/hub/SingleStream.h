@@ -4,9 +4,11 @@
 
 #include <QString>
 
-namespace hub {
-
+namespace kora {
 class Sha256;
+}
+
+namespace hub {
 
 // Fetches url into local_dir/file_name, continuing from the bytes already
 // there, with up to six attempts. Reports received bytes into the current
@@ -18,6 +20,6 @@ class Sha256;
 // for a local failure (folder, file, too little free space).
 TransferOutcome http_get_model_file(const QString &url, const QString &local_dir, const QString &file_name,
                                     qint64 file_size, const CookieJar &cookies, const Headers &headers = {},
-                                    Sha256 *digest = nullptr);
+                                    kora::Sha256 *digest = nullptr);
 
 }  // namespace hub

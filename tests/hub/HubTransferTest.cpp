@@ -10,7 +10,7 @@
 #include "hub/PartDigest.h"
 #include "hub/PlainDownload.h"
 #include "hub/RepoPaths.h"
-#include "hub/Sha256.h"
+#include "kit/core/Sha256.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -476,7 +476,7 @@ TEST_F(TransferTest, ThePartDigestFollowsPartsInFileOrderWhateverOrderTheyArrive
     const std::vector<PartDigest::Part> parts = {
         {base + "/p0", 300000}, {base + "/p1", 300000}, {base + "/p2", 1234}};
     const QByteArray whole = body(21, 0, 601234);
-    Sha256 digest;
+    kora::Sha256 digest;
     {
         PartDigest follower(digest, parts);
         // Written back to front, the first part in two goes.
@@ -498,7 +498,7 @@ TEST_F(TransferTest, ThePartDigestFollowsPartsInFileOrderWhateverOrderTheyArrive
     EXPECT_EQ(digest.hex().toStdString(), FakeHub::sha256(21, 601234));
 
     // A part that never completes leaves no digest that could pass for the file's.
-    Sha256 partial;
+    kora::Sha256 partial;
     PartDigest follower(partial, parts);
     follower.written(0, 300000);
     follower.written(1, 1000);

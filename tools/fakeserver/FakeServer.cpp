@@ -211,6 +211,17 @@ struct FakeServer::Impl {
                                      });
             return;
         }
+        if (reply.chunked) {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
+                if (offset < body->size())
+                    sink.write(body->data() + offset, body->size() - offset);
+                else
+                    sink.done();
+                return true;
+            });
+            return;
+        }
         // httplib cuts the body to a requested range but leaves the status alone.
         if (!req.ranges.empty() && reply.status == 200)
             res.status = 206;

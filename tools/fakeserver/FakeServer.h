@@ -57,6 +57,8 @@ struct Reply {
     // Send the status line, the headers and half the body, then close the
     // connection: the client sees a broken answer.
     bool drop = false;
+    // Send the body in chunked transfer, without a Content-Length.
+    bool chunked = false;
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
@@ -65,6 +67,7 @@ struct Reply {
     static Reply redirect(std::string location, int status = 302);
     static Reply dropped();
     Reply &after(std::chrono::milliseconds wait) { delay = wait; return *this; }
+    Reply &withoutLength() { chunked = true; return *this; }
 };
 
 using Handler = std::function<Reply(const RecordedRequest &)>;

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace hub {
+namespace kora {
 
 class Sha256 {
 public:
@@ -23,7 +23,7 @@ public:
     // Lower-case hex of the bytes fed so far; the digest can go on afterwards.
     QString hex() const;
 
-    // Feeds the first `length` bytes of the file at path. FileSystemError
+    // Feeds the first `length` bytes of the file at path; std::runtime_error
     // when it can't be read or is shorter.
     void updateFromFile(const QString &path, qint64 length);
 
@@ -33,7 +33,7 @@ private:
     qint64 length_ = 0;
 };
 
-// SHA-256 of a whole file as lower-case hex; FileSystemError when unreadable.
+// SHA-256 of a whole file as lower-case hex; std::runtime_error when unreadable.
 QString sha256OfFile(const QString &path);
 
-}  // namespace hub
+}  // namespace kora

@@ -1,12 +1,12 @@
-#include "hub/Sha256.h"
-
-#include "hub/HubErrors.h"
+#include "kit/core/Sha256.h"
 
 #include <QFile>
 
 #include <openssl/evp.h>
 
-namespace hub {
+#include <stdexcept>
+
+namespace kora {
 
 struct Sha256::Context {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), &EVP_MD_CTX_free};
@@ -22,7 +22,7 @@ Sha256::~Sha256() = default;
 void Sha256::reset()
 {
     if (!ctx_->md || EVP_DigestInit_ex(ctx_->md.get(), EVP_sha256(), nullptr) != 1)
-        throw HubError(QStringLiteral("SHA-256 is not available"));
+        throw std::runtime_error("SHA-256 is not available");
     length_ = 0;
 }
 
@@ -41,7 +41,7 @@ QString Sha256::hex() const
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     if (!copy || EVP_MD_CTX_copy_ex(copy.get(), ctx_->md.get()) != 1 || EVP_DigestFinal_ex(copy.get(), digest, &size) != 1)
-        throw HubError(QStringLiteral("SHA-256 is not available"));
+        throw std::runtime_error("SHA-256 is not available");
     return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(size)).toHex());
 }
 
@@ -49,14 +49,15 @@ void Sha256::updateFromFile(const QString &path, qint64 length)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
     constexpr qint64 block = 1024 * 1024;
     QByteArray buffer(block, Qt::Uninitialized);
     while (length > 0) {
         const qint64 n = file.read(buffer.data(), std::min(block, length));
         if (n <= 0)
-            throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, n < 0 ? file.errorString()
-                                                                                  : QStringLiteral("file too short")));
+            throw std::runtime_error(QStringLiteral("cannot read %1: %2")
+                                         .arg(path, n < 0 ? file.errorString() : QStringLiteral("file too short"))
+                                         .toStdString());
         update(QByteArrayView(buffer.constData(), n));
         length -= n;
     }
@@ -66,10 +67,10 @@ QString sha256OfFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileSystemError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()).toStdString());
     Sha256 digest;
     digest.updateFromFile(path, file.size());
     return digest.hex();
 }
 
-}  // namespace hub
+}  // namespace kora
