@@ -4,6 +4,7 @@
 #include "kit/fluent/Theme.h"
 #include "kit/navigation/NavigationBarPushButton.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -298,4 +299,16 @@ TEST_F(RowButton, SelectionRunsTheAnimationOnlyOnChange)
     button.setSelected(false);
     EXPECT_EQ(button.iconAni->endValue().toDouble(), 0.0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return button.iconAni->getOffset() == 0.0; }, 10000));
+}
+
+TEST_F(RowButton, ScreenReadersSeeAButtonNamedByItsCaption)
+{
+    // The caption is painted, so only the accessible name tells it.
+    NavigationBarPushButton button(redIcon(), QStringLiteral("运行中"), true);
+    QAccessibleInterface *row = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role(), QAccessible::Button);
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("运行中"));
+    button.setText(QStringLiteral("体验用户"));
+    EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("体验用户"));
 }

@@ -2,6 +2,7 @@
 // ships, a command link that works from anywhere, and a valid desktop entry.
 #include "launcher/LauncherTestSupport.h"
 
+#include "support/InstallBuild.h"
 #include "support/TestEnvironment.h"
 #include "support/Wait.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <unistd.h>
 
@@ -22,28 +22,9 @@ namespace {
 
 const QString kFolder = QStringLiteral(KORA_INSTALL_FOLDER);
 
-// Installs the build into prefix; the tool's output when it fails. The
-// build's record of a real installation stays as it was.
 QString install(const QString &prefix)
 {
-    const QString manifest = QStringLiteral(BUILD_FOLDER "/install_manifest.txt");
-    const bool hadManifest = QFile::exists(manifest);
-    const QByteArray kept = testenv::readFile(manifest);
-    const struct Restore {
-        std::function<void()> undo;
-        ~Restore() { undo(); }
-    } restore{[&] {
-        QFile::remove(manifest);
-        if (hadManifest)
-            testenv::writeFile(manifest, kept);
-    }};
-    QProcess cmake;
-    cmake.setProcessChannelMode(QProcess::MergedChannels);
-    cmake.start(QStringLiteral(CMAKE_PROGRAM), {QStringLiteral("--install"), QStringLiteral(BUILD_FOLDER),
-                                                QStringLiteral("--prefix"), prefix});
-    if (!cmake.waitForFinished(240000) || cmake.exitStatus() != QProcess::NormalExit || cmake.exitCode() != 0)
-        return QStringLiteral("cmake --install failed: ") + QString::fromUtf8(cmake.readAll());
-    return {};
+    return testenv::installBuild(QStringLiteral(CMAKE_PROGRAM), QStringLiteral(BUILD_FOLDER), prefix);
 }
 
 // Every file and link below folder, relative to it.

@@ -3,9 +3,21 @@
 #include "kit/fluent/Font.h"
 #include "kit/fluent/Theme.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace fluent {
+namespace {
+
+// A row paints its caption itself; screen readers get a button named by it.
+QAccessibleInterface *rowAccessible(const QString &, QObject *object)
+{
+    if (auto *row = qobject_cast<NavigationPushButton *>(object))
+        return new QAccessibleWidget(row, QAccessible::Button);
+    return nullptr;
+}
+
+}  // namespace
 
 NavigationWidget::NavigationWidget(bool selectable, QWidget *parent)
     : QWidget(parent), isSelectable(selectable)
@@ -54,6 +66,9 @@ NavigationPushButton::NavigationPushButton(const IconValue &icon, const QString 
                                            QWidget *parent)
     : NavigationWidget(selectable, parent), _icon(icon), m_text(text)
 {
+    static const bool accessible = (QAccessible::installFactory(rowAccessible), true);
+    Q_UNUSED(accessible);
+    setAccessibleName(text);
     setFixedSize(160, 36);
     fluent::setFont(this, 14);
 }
@@ -61,6 +76,7 @@ NavigationPushButton::NavigationPushButton(const IconValue &icon, const QString 
 void NavigationPushButton::setText(const QString &text)
 {
     m_text = text;
+    setAccessibleName(text);
     update();
 }
 
