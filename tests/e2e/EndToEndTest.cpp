@@ -290,13 +290,14 @@ protected:
             throw StepFailed("xdotool could not type");
     }
 
-    // The process of a program below the prefix or the home, once seen.
+    // The last process seen of a program below the prefix or the home.
     std::optional<e2e::ProcessSeen> process(const QString &program) const
     {
+        std::optional<e2e::ProcessSeen> last;
         for (const e2e::ProcessSeen &seen : watch->seen())
             if (seen.program == program)
-                return seen;
-        return std::nullopt;
+                last = seen;
+        return last;
     }
 
     QStringList storedKeys() const
@@ -429,6 +430,10 @@ void EndToEnd::run()
     // The token travels in the environment; "-" stands in for it.
     EXPECT_EQ(mainProcess->arguments.value(3), QStringLiteral("-"));
     EXPECT_EQ(mainProcess->arguments.size(), 4);
+    // Both tokens were in use, so their absence below means something.
+    const auto startupRequests = services.server.requests("POST", "/api/get/getdata");
+    ASSERT_FALSE(startupRequests.empty());
+    EXPECT_EQ(startupRequests.front().formValue("token"), loginToken.toStdString());
     picture(QStringLiteral("main-window"));
 
     // The module's detail page from its card.
@@ -459,6 +464,9 @@ void EndToEnd::run()
     waitUntil(QStringLiteral("the module to be installed"),
               [&](const Snapshot &s) { return s.showsText(QStringLiteral("安装成功")); }, kInstallMs);
     picture(QStringLiteral("installed"));
+    const auto planRequests = services.server.requests("POST", "/api/get/getdowninfo");
+    ASSERT_FALSE(planRequests.empty());
+    EXPECT_EQ(planRequests.back().formValue("token"), sessionToken.toStdString());
     EXPECT_TRUE(QFileInfo(moduleFolder + u'/' + moduleName).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(at(QStringLiteral("appdata/KoraAI"))));
     EXPECT_FALSE(storedKeys().isEmpty());

@@ -43,11 +43,15 @@ ProcessWatch::ProcessWatch(QStringList folders, QList<QByteArray> secrets)
         QHash<qint64, QByteArray> lastLine;
         while (!stop_.load()) {
             for (qint64 pid : runningPids()) {
-                const QByteArray line = readSmallFile("/proc/" + QByteArray::number(pid) + "/cmdline");
+                const QByteArray cmdline = "/proc/" + QByteArray::number(pid) + "/cmdline";
+                const QByteArray line = readSmallFile(cmdline);
                 if (line.isEmpty() || lastLine.value(pid) == line)
                     continue;
-                lastLine.insert(pid, line);
                 const QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+                // A program that started in between is read on the next round.
+                if (readSmallFile(cmdline) != line)
+                    continue;
+                lastLine.insert(pid, line);
                 QMutexLocker lock(&mutex_);
                 for (const QByteArray &secret : secrets_)
                     if (line.contains(secret))
