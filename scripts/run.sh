@@ -25,7 +25,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$bin/kora-fakeserver" --port 0 --module-program "$bin/kora-test-module" >"$run_dir/fakeserver.log" 2>&1 &
+# The web API over HTTPS, with a test authority made afresh for this run.
+"$bin/kora-fakeserver" --port 0 --https "$run_dir/pki" --module-program "$bin/kora-test-module" \
+  --installer-program "$bin/kora-test-installer" >"$run_dir/fakeserver.log" 2>&1 &
 pids+=($!)
 api=""
 for _ in $(seq 600); do  # packing the demo archives takes some seconds
@@ -36,6 +38,7 @@ done
 [ -n "$api" ] || { echo "the fake services did not start:"; cat "$run_dir/fakeserver.log"; exit 1; }
 site=${api%api/}
 hub=$(sed -n 's/^model hub: //p' "$run_dir/fakeserver.log")
+ca=$(sed -n 's/^CA bundle: //p' "$run_dir/fakeserver.log")
 echo "fake web API: $api"
 echo "fake model hub: $hub (serves the demo modules' downloads)"
 
@@ -45,6 +48,7 @@ KORA_API_BASE_URL=$api
 KORA_API_DEV_BASE_URL=$api
 KORA_WEBSITE_URL=$site
 KORA_HUB_ENDPOINT=$hub
+KORA_CA_BUNDLE=$ca
 KORA_DEV_TOKEN=demo-dev-token-0000
 KORA_AES_KEY=$KORA_AES_KEY
 KORA_SIGN_PREFIX=$KORA_SIGN_PREFIX

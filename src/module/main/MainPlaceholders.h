@@ -22,9 +22,9 @@
 // user flyout
 #include "module/main/placeholders/MyUserWidgetPlaceholder.h"
 // settings dialog
-#include "module/main/placeholders/SettingWidgetPlaceholder.h"
+#include "module/common/widgets/setting/settingWidget.h"
 // update dialog
-#include "module/main/placeholders/UpdateAppWidgetPlaceholder.h"
+#include "module/common/widgets/update/updateWidget.h"
 // feedback dialog
 #include "module/main/placeholders/FeedbackWidgetPlaceholder.h"
 // web-text dialog

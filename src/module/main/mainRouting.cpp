@@ -88,15 +88,13 @@ void mainWindow::showMyUser()
 void mainWindow::on_click_setting()
 {
     showAppRaise();
-    SettingWidget dialog;
-    dialog.exec();
+    SettingWidget();
 }
 
 void mainWindow::check_update_main()
 {
     updateinfo = KoraGlobals.app_data.value("appUpdate", Json::object());
     if (kora::isTruthy(updateinfo) && kora::truthOf(updateinfo, "alert")) {
-        UpdateAppWidget dialog;
-        dialog.exec();
+        UpdateAppWidget();
     }
 }
