@@ -4,11 +4,13 @@
 // down_error. The bytes go to save_path + ".part", which becomes save_path
 // only once complete and closed: a file at save_path is always a whole
 // download, and a failed run leaves the ".part" and never touches save_path.
+// Redirects are followed (on https only, from https); 30 s to connect and 60 s
+// without a byte are failures like any other.
 //
-//   auto *d = new DownloaderExe(url, path);     // makes path's folder, or throws
-//   connect(d, qOverload<const QString &>(&DownloaderExe::finished), ...);
-//   connect(d, &DownloaderExe::progress, ...);
-//   connect(d, &DownloaderExe::down_error, ...);
+//   auto d = std::make_unique<DownloaderExe>(url, path);  // makes path's folder, or throws
+//   connect(d.get(), qOverload<const QString &>(&DownloaderExe::finished), ...);
+//   connect(d.get(), &DownloaderExe::progress, ...);
+//   connect(d.get(), &DownloaderExe::down_error, ...);
 //   d->start();
 //
 // finished(QString) is this class's own signal; it hides QThread::finished(),
