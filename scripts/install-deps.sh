@@ -12,6 +12,7 @@ packages=(
   7zip libgtest-dev libgmock-dev
   xvfb xauth x11-utils xdotool fonts-noto-cjk
   dbus util-linux procps
+  desktop-file-utils at-spi2-core
 )
 
 missing=()

@@ -8,7 +8,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/common/widgets/emailback/EmailBackWidget.h"
+#include "module/common/widgets/emailback/emailbackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
 #include "platform/FakeVolumes.h"
 #include "support/Dialogs.h"
@@ -46,15 +46,16 @@ public:
         });
     }
 
-    // The next e-mail notice dialog: records its module id and cancels it.
+    // The next e-mail subscription dialog: records its module id and closes it.
     void notice(QString *moduleId)
     {
         add([=](QWidget *w) {
-            auto *d = testenv::takeOpenDialog<EmailBackWidget>(w);
-            if (!d)
+            auto *shell = testenv::takeOpenDialog<emailback::CustomMessageBox>(w);
+            if (!shell)
                 return false;
-            *moduleId = d->moduleId;
-            d->cancelButton->click();
+            const auto &id = emailback::moduleId;
+            *moduleId = QString::fromStdString(id.is_string() ? id.get<std::string>() : id.dump());
+            shell->ui_widget->close_button->click();
             return true;
         });
     }

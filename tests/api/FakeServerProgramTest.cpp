@@ -36,6 +36,9 @@ TEST(FakeServerProgram, ServesTheWebApiAndStopsOnSigterm)
     const Json answer = HttpAjax().get_ajax(QStringLiteral("get/getdata"));
     EXPECT_EQ(answer.value("code", 0), 1001) << answer.dump();
     EXPECT_EQ(answer["data"]["appInfo"]["appname"], "柯拉AI");
+    // The local run offers an update: the About badge and its check show it.
+    EXPECT_EQ(answer["data"]["appUpdate"]["red"], true);
+    EXPECT_EQ(answer["data"]["appUpdate"]["show"], true);
 
     server.terminate();  // SIGTERM
     ASSERT_TRUE(server.waitForFinished(5000));

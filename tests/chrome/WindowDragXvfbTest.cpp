@@ -8,9 +8,9 @@
 // The waits have generous upper bounds only, so a slow machine just waits.
 #include "kit/fluent/window/MSFluentWindow.h"
 
+#include "support/RealPointer.h"
+
 #include <QGuiApplication>
-#include <QMouseEvent>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -19,23 +19,7 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
-
-// Runs xdotool with the arguments; false when it fails or hangs.
-bool xdotool(const QStringList &arguments, QString *output = nullptr)
-{
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(kWaitMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput());
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+using namespace testenv::xpointer;
 
 // The window's position as the X server has it.
 QPoint serverPosition(WId id)
@@ -46,61 +30,6 @@ QPoint serverPosition(WId id)
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Position: (-?\\d+),(-?\\d+)")).match(out);
     return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-1, -1);
 }
-
-// Notes the pointer events as the application handles them, once per event
-// (where it reaches its window).
-class PointerLog : public QObject
-{
-public:
-    PointerLog() { qApp->installEventFilter(this); }
-    ~PointerLog() override { qApp->removeEventFilter(this); }
-
-    QPoint lastMove{-1, -1};
-    int presses = 0;
-    int releases = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!watched->isWindowType())
-            return false;
-        if (event->type() == QEvent::MouseMove)
-            lastMove = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
-        else if (event->type() == QEvent::MouseButtonPress)
-            ++presses;
-        else if (event->type() == QEvent::MouseButtonRelease)
-            ++releases;
-        return false;
-    }
-};
-
-// Real pointer input, each step handled by the application before it returns.
-class Pointer
-{
-public:
-    bool moveTo(const QPoint &p)
-    {
-        return xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())})
-               && QTest::qWaitFor([&] { return log.lastMove == p; }, kWaitMs);
-    }
-
-    bool press()
-    {
-        const int before = log.presses;
-        return xdotool({QStringLiteral("mousedown"), QStringLiteral("1")})
-               && QTest::qWaitFor([&] { return log.presses > before; }, kWaitMs);
-    }
-
-    bool release()
-    {
-        const int before = log.releases;
-        return xdotool({QStringLiteral("mouseup"), QStringLiteral("1")})
-               && QTest::qWaitFor([&] { return log.releases > before; }, kWaitMs);
-    }
-
-private:
-    PointerLog log;
-};
 
 }  // namespace
 

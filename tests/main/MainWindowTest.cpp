@@ -72,14 +72,71 @@ TEST_F(MainWindowTest, PagesAndNavigationRows)
     EXPECT_TRUE(waitUntil([&] { return server.requests("POST", "/api/get/getmymodule").size() == asked + 1; }));
 
     // Action rows open their dialog or flyout and keep the page row selected.
-    dialogs.answerNext(true);
+    QWidget *feedbackOver = nullptr;
+    dialogs.add([&](QWidget *) {
+        auto *shell = testenv::takeOpenDialog<feedback::CustomMessageBox>(window.get());
+        if (!shell)
+            return false;
+        feedbackOver = shell->parentWidget();
+        shell->ui_widget->close_button->click();
+        return true;
+    });
     clickRow(window->navigationInterface->widget(QStringLiteral("feedback")));
-    ASSERT_EQ(dialogs.seen.size(), 1u);
-    EXPECT_EQ(dialogs.seen[0].text, QStringLiteral("FeedbackWidget"));
+    EXPECT_EQ(feedbackOver, window.get());
+    EXPECT_TRUE(window->findChildren<feedback::CustomMessageBox *>().isEmpty());
     EXPECT_TRUE(window->nav_modele->isSelected);
     clickRow(window->navigationInterface->widget(QStringLiteral("about")));
-    EXPECT_TRUE(window->_AboutWidget);
+    ASSERT_TRUE(window->_AboutWidget);
+    EXPECT_TRUE(window->_AboutWidget->flyout()->isVisible());
+    EXPECT_EQ(window->_AboutWidget->flyout()->parentWidget(), window->navigationInterface);
     EXPECT_TRUE(window->nav_modele->isSelected);
+    window->_AboutWidget->flyout()->close();
+
+    clickRow(window->navigationInterface->widget(QStringLiteral("myuser")));
+    QStringList users;
+    for (auto *w : window->findChildren<flyout::Flyout *>(Qt::FindDirectChildrenOnly))
+        if (auto *view = qobject_cast<myuser::CustomFlyoutView *>(w->view); view && w->isVisible())
+            users << view->StrongBodyLabel->text();
+    EXPECT_EQ(users, QStringList({"体验用户"}));
+    EXPECT_TRUE(window->nav_modele->isSelected);
+}
+
+// An About menu that can't be built goes to the error handler, once, and
+// shows nothing.
+TEST_F(MainWindowTest, AboutMenuWithoutItsTextGoesToTheErrorHandler)
+{
+    Json data = api->startupData();
+    data["aboutInfo"].erase("text");
+    ASSERT_TRUE(build(data));
+    dialogs.answerNext(false);
+    clickRow(window->navigationInterface->widget(QStringLiteral("about")));
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_EQ(dialogs.seen[0].title, QStringLiteral("异常错误"));
+    EXPECT_FALSE(window->_AboutWidget);
+    EXPECT_TRUE(window->navigationInterface->findChildren<about::CustomFlyout *>().isEmpty());
+}
+
+// The About menu's terms and privacy entries reach the web-text dialog
+// through showWebUrl; it sits over the main window.
+TEST_F(MainWindowTest, ShowWebUrlRunsTheWebTextDialog)
+{
+    ASSERT_TRUE(build());
+    QString shown;
+    QWidget *over = nullptr;
+    dialogs.add([&](QWidget *) {
+        auto *shell = testenv::takeOpenDialog<pageweb::CustomMessageBox>(window.get());
+        if (!shell)
+            return false;
+        over = shell->parentWidget();
+        waitUntil([&] { return !shell->ui_widget->SmoothScrollArea->isHidden(); });
+        shown = shell->ui_widget->CaptionLabel->text();
+        shell->ui_widget->close_button->click();
+        return true;
+    });
+    emit signalBus.showWebUrl(QString::fromStdString(server.url("/pages/terms")), QStringLiteral("使用协议"));
+    EXPECT_EQ(over, window.get());
+    EXPECT_TRUE(shown.contains(QStringLiteral("使用协议")));
+    EXPECT_TRUE(window->_webWidget);
 }
 
 TEST_F(MainWindowTest, DetailPageReturnsToThePageItCameFrom)

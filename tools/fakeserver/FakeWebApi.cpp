@@ -7,10 +7,35 @@
 #include <QColor>
 #include <QImage>
 
+#include <iconv.h>
+
 #include <set>
+#include <stdexcept>
 
 namespace fakeserver {
 namespace {
+
+// The demo's terms of use: an HTML page in UTF-8.
+std::string termsPage()
+{
+    std::string html = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>使用协议</title></head><body>\n"
+                       "<h2>柯拉AI 使用协议（演示）</h2>\n"
+                       "<p>欢迎使用柯拉AI。这是演示服务提供的使用协议页面，正文仅供测试界面使用。</p>\n";
+    for (int i = 1; i <= 12; ++i)
+        html += "<p><b>第" + std::to_string(i) + "条</b> 用户在使用本软件及其中的模块时，应遵守所在地的法律法规，"
+                "不得利用本软件从事任何违法活动。模块由各自的作者提供，其输出内容由使用者自行负责。</p>\n";
+    html += "<p>更多内容请访问 <a href=\"https://example.com/terms\">官网</a>。</p>\n</body></html>\n";
+    return html;
+}
+
+// The demo's privacy policy: plain text (UTF-8 here; served as GBK).
+std::string privacyText()
+{
+    return "柯拉AI 隐私政策（演示）\n\n"
+           "我们只收集提供服务所必需的信息：设备标识、软件版本与显卡信息。\n"
+           "这些信息用于下载计划与兼容性检查，不会出售给任何第三方。\n"
+           "你可以随时在设置中清除本机保存的登录信息。\n";
+}
 
 std::string md5Hex(const std::string &text)
 {
@@ -111,8 +136,17 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
     server_.route("POST", "/api/*", [this](const RecordedRequest &request) {
         return handle(request.path.substr(5), request);
     });
+    // One body per page: the terms as UTF-8 HTML, the privacy policy as GBK
+    // text declared in Content-Type, the user group's page as plain text.
     server_.route("GET", "/pages/*", [](const RecordedRequest &request) {
-        return Reply::text("演示页面：" + request.path.substr(7) + "\n这里是服务条款或隐私政策的正文。");
+        const std::string name = request.path.substr(7);
+        if (name == "terms")
+            return Reply::text(termsPage(), 200, "text/html; charset=utf-8");
+        if (name == "privacy")
+            return Reply::text(gbkBytes(privacyText()), 200, "text/plain; charset=GBK");
+        if (name == "group")
+            return Reply::text("柯拉AI 交流群（演示）\n群号：123456789\n");
+        return Reply::text("no such page", 404);
     });
     server_.route("GET", "/download/*", [this](const RecordedRequest &request) {
         if (request.path.substr(10) != kInstallerName)
@@ -126,6 +160,25 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
             return Reply::text("no such picture", 404);
         return Reply::bytes(pictureBytes(name), "image/png");
     });
+}
+
+std::string FakeWebApi::gbkBytes(const std::string &utf8)
+{
+    iconv_t cd = iconv_open("GBK", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("no GBK converter");
+    std::string in = utf8;
+    std::string out(in.size() * 2 + 16, '\0');
+    char *inPtr = in.data();
+    char *outPtr = out.data();
+    size_t inLeft = in.size();
+    size_t outLeft = out.size();
+    const size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (done == static_cast<size_t>(-1))
+        throw std::runtime_error("text not representable in GBK");
+    out.resize(out.size() - outLeft);
+    return out;
 }
 
 std::string FakeWebApi::baseUrl() const
@@ -283,7 +336,7 @@ FakeWebApi::Json FakeWebApi::startupData() const
     d["aboutInfo"] = {{"text", "柯拉AI 是一个开箱即用的 AI 应用商店。"},
                       {"terms", site + "pages/terms"}, {"privacy", site + "pages/privacy"},
                       {"email", "support@example.com"}, {"www", site}, {"mp", "柯拉AI"},
-                      {"qun", "123456789"}, {"qunurl", site + "pages/group"}};
+                      {"qun", 123456789}, {"qunurl", site + "pages/group"}};
     d["homeMessage"] = {{"show", false}, {"title", ""}, {"content", ""}, {"openurl", ""}, {"isexit", false}};
     d["appUpdate"] = {{"alert", false}, {"red", false}, {"show", false}, {"title", "发现新版本"},
                       {"desc", "修复了一些问题。"}, {"btnname", "立即更新"}, {"openurl", ""},

@@ -1,7 +1,8 @@
 #pragma once
 // The vendor's web API as the fake services play it: every call is a signed
 // form POST below "/api/", answered with the envelope {code, msg, data}; a
-// small demo catalogue with pictures served below "/images/".
+// small demo catalogue with pictures served below "/images/" and the terms,
+// privacy and user-group pages below "/pages/".
 //
 //   FakeServer server;
 //   FakeWebApi api(server, {.signPrefix = ..., .signOffset = ..., .signSuffix = ...});
@@ -67,6 +68,9 @@ public:
     Json modules() const;
     // PNG bytes of a demo picture (a coloured tile that depends on the name).
     static std::string pictureBytes(const std::string &name);
+
+    // The UTF-8 text in GBK (the encoding of the demo's privacy page).
+    static std::string gbkBytes(const std::string &utf8);
 
     // Names of the pictures the demo serves.
     std::vector<std::string> pictureNames() const;

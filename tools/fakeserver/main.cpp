@@ -103,8 +103,9 @@ int main(int argc, char **argv)
         server.start(port);
         hub.start();
         // An update the user finds through the About menu (its addresses need
-        // the port); it opens nothing by itself.
-        auto startup = api.startupData();
+        // the port), so "关于" and its update check carry their badge; it opens
+        // nothing by itself (tests keep the shared start-up data unflagged).
+        fakeserver::FakeWebApi::Json startup = api.startupData();
         startup["appUpdate"]["show"] = true;
         startup["appUpdate"]["red"] = true;
         startup["appUpdate"]["alert"] = false;

@@ -18,14 +18,14 @@
 // module runner
 #include "module/common/utils/ProcessExample.h"
 // About flyout
-#include "module/main/placeholders/AboutWidgetPlaceholder.h"
+#include "module/common/widgets/about/aboutWidget.h"
 // user flyout
-#include "module/main/placeholders/MyUserWidgetPlaceholder.h"
+#include "module/common/widgets/myuser/myuserWidget.h"
 // settings dialog
 #include "module/common/widgets/setting/settingWidget.h"
 // update dialog
 #include "module/common/widgets/update/updateWidget.h"
 // feedback dialog
-#include "module/main/placeholders/FeedbackWidgetPlaceholder.h"
+#include "module/common/widgets/feedback/feedbackWidget.h"
 // web-text dialog
-#include "module/main/placeholders/PageWebWidgetPlaceholder.h"
+#include "module/common/widgets/pageweb/pagewebWidget.h"

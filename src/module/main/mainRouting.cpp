@@ -61,28 +61,22 @@ void mainWindow::on_start_module_app(const Json &item)
 
 void mainWindow::show_web_url(const QString &url, const QString &title)
 {
-    auto *dialog = new pageWebWidget(this, url, title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    _webWidget = dialog;
-    dialog->exec();
+    _webWidget = std::make_shared<pageweb::pageWebWidget>(this, url, title);
 }
 
 void mainWindow::showFeedback()
 {
-    auto *dialog = new FeedbackWidget(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    _FeedbackWidget = dialog;
-    dialog->exec();
+    _FeedbackWidget = std::make_shared<feedback::FeedbackWidget>(this);
 }
 
 void mainWindow::showAbout()
 {
-    _AboutWidget = new AboutWidget(navigationInterface);
+    _AboutWidget = new about::AboutWidget(navigationInterface);
 }
 
 void mainWindow::showMyUser()
 {
-    new MyUserWidget(navigationInterface, this);
+    myuser::MyUserWidget(navigationInterface, this);
 }
 
 void mainWindow::on_click_setting()

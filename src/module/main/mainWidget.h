@@ -19,9 +19,15 @@
 
 class HttpAjax;
 class FloatingToolTip;
-class FeedbackWidget;
+namespace about {
 class AboutWidget;
+}
+namespace feedback {
+class FeedbackWidget;
+}
+namespace pageweb {
 class pageWebWidget;
+}
 namespace fluent {
 class Action;
 class SystemTrayMenu;
@@ -121,9 +127,10 @@ public:
     QSize win_resize{1080, 700};
     QSize min_resize{900, 600};
     bool allowClose = false;
-    QPointer<pageWebWidget> _webWidget;
-    QPointer<FeedbackWidget> _FeedbackWidget;
-    QPointer<AboutWidget> _AboutWidget;
+    // The last web-text and feedback dialogs run (their launchers).
+    std::shared_ptr<pageweb::pageWebWidget> _webWidget;
+    std::shared_ptr<feedback::FeedbackWidget> _FeedbackWidget;
+    QPointer<about::AboutWidget> _AboutWidget;
     int first_time_minimized = 0;
     FloatingToolTip *_FloatingToolTip = nullptr;
     QPointer<QWidget> Active_widget;

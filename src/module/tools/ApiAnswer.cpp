@@ -1,6 +1,7 @@
 #include "module/tools/ApiAnswer.h"
 
 #include "kit/core/AppConfig.h"
+#include "kit/core/JsonParse.h"
 #include "module/common/globals/UnexpectedError.h"
 
 namespace webapi {
@@ -16,17 +17,43 @@ void reportNoAnswer()
                           noAnswerText() + QStringLiteral("官网：") + kora::AppConfig::value(kora::Setting::WebsiteUrl));
 }
 
-std::optional<QString> refusalText(const nlohmann::ordered_json &envelope)
+namespace {
+
+bool isRefusal(const nlohmann::ordered_json &envelope)
 {
     if (!envelope.is_object())
-        return std::nullopt;
+        return false;
     const auto code = envelope.find("code");
-    if (code == envelope.end() || !code->is_number() || code->get<double>() != 1003)
-        return std::nullopt;
+    return code != envelope.end() && code->is_number() && code->get<double>() == 1003;
+}
+
+// The answer's msg when it is a text that says something.
+std::optional<QString> messageOf(const nlohmann::ordered_json &envelope)
+{
     const auto msg = envelope.find("msg");
     if (msg != envelope.end() && msg->is_string() && !msg->get<std::string>().empty())
         return QString::fromStdString(msg->get<std::string>());
-    return QStringLiteral("数据获取失败 请重试");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<QString> refusalText(const nlohmann::ordered_json &envelope)
+{
+    if (!isRefusal(envelope))
+        return std::nullopt;
+    return messageOf(envelope).value_or(QStringLiteral("数据获取失败 请重试"));
+}
+
+std::optional<QString> sendFailureText(const QString &answer)
+{
+    const QString retry = QStringLiteral("接口请求失败，请重试！");
+    const std::optional<nlohmann::ordered_json> envelope = kora::parseJson(answer.toStdString());
+    if (!envelope || !envelope->is_object())
+        return retry;
+    if (!isRefusal(*envelope))
+        return std::nullopt;
+    return messageOf(*envelope).value_or(retry);
 }
 
 }  // namespace webapi

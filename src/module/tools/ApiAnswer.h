@@ -14,6 +14,11 @@ namespace webapi {
 // brings none; nothing for any other answer.
 std::optional<QString> refusalText(const nlohmann::ordered_json &envelope);
 
+// What a dialog that sends something tells the user about the answer
+// (JSON text, or "null" for none): nothing when it was taken, else the
+// refusal's message or, without one, a request to try again.
+std::optional<QString> sendFailureText(const QString &answer);
+
 // The text a page shows when a request brought no answer.
 QString noAnswerText();
 // Hands a request without answer to the handler of unexpected errors, with the web site.

@@ -8,7 +8,7 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/DeleteFolderThread.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/common/widgets/emailback/EmailBackWidget.h"
+#include "module/common/widgets/emailback/emailbackWidget.h"
 #include "module/common/widgets/folderselector/folderselector.h"
 #include "kit/core/Console.h"
 #include "module/tools/DataJsonFormat.h"
@@ -43,8 +43,7 @@ bool isRunning(const QString &name)
 
 void openNotice(Json &record)
 {
-    EmailBackWidget dialog(nullptr, text(field(record, "id")));
-    dialog.exec();
+    emailback::EmailBackWidget(nullptr, field(record, "id"));
 }
 
 void openDown(Json &record)

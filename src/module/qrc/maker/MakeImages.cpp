@@ -1,6 +1,8 @@
 // Draws the program's built-in pictures and its success sound. The results are
 // committed; run this again only to change them:
 //   kora_make_images <images folder> <sound file>
+// The desktop's application icons are drawn by the build instead:
+//   kora_make_images --icons <icon theme folder>
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -315,11 +317,26 @@ bool writeImage(const QString &path, const QImage &img, const char *format)
 
 }  // namespace
 
+// The application icon in the sizes of a desktop icon theme, as
+// <folder>/<n>x<n>/apps/kora-ai.png.
+bool writeThemeIcons(const QString &folder)
+{
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(folder).arg(size);
+        ok = QDir().mkpath(dir) && writeImage(dir + QStringLiteral("/kora-ai.png"), appIcon(size), "PNG") && ok;
+    }
+    return ok;
+}
+
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--icons") == 0)
+        return writeThemeIcons(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <images folder> <sound file>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <images folder> <sound file>\n       %s --icons <icon theme folder>\n",
+                     argv[0], argv[0]);
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);

@@ -94,29 +94,18 @@ std::optional<QString> FeedbackUI::is_valid_path(const QString &path)
     return absolute;
 }
 
-CustomMessageBox::CustomMessageBox(QWidget *parent) : fluent::MessageBoxBase(parent), ui_widget(new FeedbackUI(this))
+CustomMessageBox::CustomMessageBox(QWidget *)
+    : FormDialogShell<FeedbackUI>(nullptr, ShellOver::MainWindow, QSize(600, 350))
 {
-    connect(ui_widget, &FeedbackUI::click_close, this, &CustomMessageBox::_close);
-    buttonGroup->hide();
-    vBoxLayout->setContentsMargins(0, 0, 0, 0);
-    viewLayout->addWidget(ui_widget);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
+    setObjectName(QStringLiteral("SettingWidget"));
     viewLayout->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
-    setMaskColor(QColor(0, 0, 0, 155));
-    widget->setFixedSize(600, 350);
-}
-
-void CustomMessageBox::_close()
-{
-    reject();
 }
 
 SettingWidget::SettingWidget(QWidget *)
 {
     // A child of the main window: once closed it stays there, hidden.
-    QWidget *window = KoraGlobals.appSelfAs<QWidget>();
-    auto *box = new CustomMessageBox(window);
-    if (!window)
+    auto *box = new CustomMessageBox;
+    if (!box->parentWidget())
         box->setAttribute(Qt::WA_DeleteOnClose);
     box->exec();
 }

@@ -8,9 +8,8 @@
 // ".." parts); the root of a volume ("/", a mount point or a drive root of
 // the volume list, the home folder for the home volume) gets "KoraAIFiles"
 // appended, as a drive root does on Windows.
+#include "module/common/MaskDialog/FormDialogShell.h"
 #include "module/common/widgets/setting/Gui/setting_ui.h"
-
-#include "kit/fluent/MessageBoxBase.h"
 
 #include <QString>
 #include <QWidget>
@@ -47,16 +46,13 @@ signals:
     void click_close();
 };
 
-// The dialog shell: the message-box panel without its button row.
-class CustomMessageBox : public fluent::MessageBoxBase
+// The dialog shell, always over the main window (parent is not used), named
+// after its launcher; the card's free height stays below the form.
+class CustomMessageBox : public FormDialogShell<FeedbackUI>
 {
     Q_OBJECT
 public:
     explicit CustomMessageBox(QWidget *parent = nullptr);
-
-    FeedbackUI *ui_widget;
-
-    void _close();
 };
 
 // Constructing it runs the dialog over the main window (the argument is not

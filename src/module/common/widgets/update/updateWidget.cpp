@@ -168,40 +168,30 @@ void ContactusUI::button_click_close()
     close();
 }
 
-CustomMessageBox::CustomMessageBox(QWidget *parent) : fluent::MessageBoxBase(parent), ui_widget(new ContactusUI(this))
+CustomMessageBox::CustomMessageBox(QWidget *)
+    : FormDialogShell<ContactusUI>(nullptr, ShellOver::MainWindow, QSize(400, 242))
 {
-    connect(ui_widget, &ContactusUI::click_close, this, &CustomMessageBox::_close);
-    buttonGroup->hide();
-    vBoxLayout->setContentsMargins(0, 0, 0, 0);
-    viewLayout->addWidget(ui_widget);
-    viewLayout->setContentsMargins(0, 0, 0, 0);
-    setMaskColor(QColor(0, 0, 0, 155));
-    widget->setFixedSize(400, 242);
-}
-
-void CustomMessageBox::_close()
-{
-    reject();
+    setObjectName(QStringLiteral("UpdateAppWidget"));
 }
 
 UpdateAppWidget::UpdateAppWidget(QWidget *)
 {
     // A child of the main window: once closed it stays there, hidden, so a
     // running download goes on.
-    QWidget *window = KoraGlobals.appSelfAs<QWidget>();
     CustomMessageBox *box = nullptr;
     try {
-        box = new CustomMessageBox(window);
+        box = new CustomMessageBox;
     } catch (const std::exception &error) {
         reportUnexpectedError(error);
         return;
     }
+    const bool owned = box->parentWidget() != nullptr;
     if (box->ui_widget->hasEnded()) {
-        if (!window)
+        if (!owned)
             delete box;
         return;
     }
-    if (!window)
+    if (!owned)
         box->setAttribute(Qt::WA_DeleteOnClose);
     box->exec();
 }

@@ -12,10 +12,9 @@
 // Closing the dialog only hides it: a running download goes on and still
 // starts the installer. The dialog lives, hidden, until the main window goes,
 // whose end cancels a download still running.
+#include "module/common/MaskDialog/FormDialogShell.h"
 #include "module/common/widgets/update/Gui/update_ui.h"
 #include "module/tools/DownAppUpdateThread.h"
-
-#include "kit/fluent/MessageBoxBase.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,16 +65,13 @@ private:
     bool ended_ = false;
 };
 
-// The dialog shell: the message-box panel without its button row.
-class CustomMessageBox : public fluent::MessageBoxBase
+// The dialog shell, always over the main window (parent is not used), named
+// after its launcher.
+class CustomMessageBox : public FormDialogShell<ContactusUI>
 {
     Q_OBJECT
 public:
     explicit CustomMessageBox(QWidget *parent = nullptr);
-
-    ContactusUI *ui_widget;
-
-    void _close();
 };
 
 // Constructing it runs the dialog over the main window (the argument is not

@@ -1,0 +1,65 @@
+#include "module/common/widgets/myuser/myuserWidget.h"
+
+#include "kit/core/Console.h"
+#include "kit/core/JsonTruth.h"
+#include "kit/flyout/Flyout.h"
+#include "module/common/globals/ProcessEnd.h"
+#include "module/common/globals/koraglobals.h"
+#include "module/common/utils/ProcessExample.h"
+#include "module/common/utils/RegSetting.h"
+
+#include <QHBoxLayout>
+
+#include <exception>
+
+namespace myuser {
+
+CustomFlyoutView::CustomFlyoutView(QWidget *parent) : FlyoutViewBase(parent)
+{
+    setupUi(this);
+    AvatarWidget->setImage(QStringLiteral(":/images/logo"));
+    AvatarWidget->setRadius(26);
+    PrimaryPushButton->hide();
+    // Exactly as they arrive: a nick holding markup must not be rendered.
+    StrongBodyLabel->setTextFormat(Qt::PlainText);
+    CaptionLabel->setTextFormat(Qt::PlainText);
+    // The first missing value ends the step; a label not reached keeps the
+    // form's text and the menu works all the same.
+    try {
+        const nlohmann::ordered_json &userInfo = KoraGlobals.app_data.at("userInfo");
+        StrongBodyLabel->setText(kora::textAt(userInfo, "nick"));
+        CaptionLabel->setText(kora::textAt(userInfo, "mobile"));
+    } catch (const std::exception &error) {
+        kora::consoleLine(QStringLiteral("设置用户名出错：") + QString::fromUtf8(error.what()));
+    }
+    connect(HyperlinkButton, &QAbstractButton::clicked, this, &CustomFlyoutView::click_logout);
+    connect(PrimaryPushButton, &QAbstractButton::clicked, this, &CustomFlyoutView::click_sure_close);
+}
+
+void CustomFlyoutView::click_logout()
+{
+    HyperlinkButton->hide();
+    PrimaryPushButton->show();
+}
+
+void CustomFlyoutView::click_sure_close()
+{
+    // On disk before the program ends, so the next start asks for a login.
+    RegWindowSettings.removeValue(QStringLiteral("token"));
+    // No module program outlives the program that started it.
+    ProcessExample::endAllNow();
+    kora::endProcess(0);
+}
+
+void MyUserWidget(QWidget *parent, QWidget *parent2)
+{
+    auto *view = new CustomFlyoutView();
+    flyout::Flyout *w =
+        flyout::Flyout::make(view, parent, parent2, flyout::FlyoutAnimationType::SLIDE_RIGHT);
+    w->setPosSizeMap(120);
+    // After the placement, which used the default top margin: the window
+    // grows 128 px downward from the top edge it was given.
+    w->hBoxLayout->setContentsMargins(15, 136, 15, 20);
+}
+
+}  // namespace myuser
