@@ -9,18 +9,14 @@ if(IS_ABSOLUTE "${KORA_INSTALL_FOLDER}")
 endif()
 set(kora_drivers_folder "${KORA_INSTALL_FOLDER}/drivers")
 
-if(TARGET KoraLauncher)
-  install(TARGETS KoraLauncher RUNTIME DESTINATION "${KORA_INSTALL_FOLDER}")
-endif()
-# The login program lands from its own branch of work; it is installed once it exists.
-foreach(program KoraLogin KoraMain Sweeper)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION "${kora_drivers_folder}")
-  endif()
-endforeach()
+install(TARGETS KoraLauncher RUNTIME DESTINATION "${KORA_INSTALL_FOLDER}")
+# The three larger programs side by side in "drivers".
+install(TARGETS KoraLogin KoraMain Sweeper RUNTIME DESTINATION "${kora_drivers_folder}")
 install(FILES .env.example DESTINATION "${kora_drivers_folder}")
-install(FILES src/module/qrc/images/logo.png src/module/tools/res/install_ok.wav
-        DESTINATION "${kora_drivers_folder}/static/res")
+# The splash logo is the wide picture the generator draws for the launcher.
+install(FILES src/module/qrc/images/static/splash_logo.png DESTINATION "${kora_drivers_folder}/static/res"
+        RENAME logo.png)
+install(FILES src/module/tools/res/install_ok.wav DESTINATION "${kora_drivers_folder}/static/res")
 
 # The desktop icons, drawn at build time in the sizes of an icon theme.
 set(kora_icon_theme "${CMAKE_BINARY_DIR}/icons/hicolor")

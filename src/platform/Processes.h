@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +35,22 @@ struct StartResult {
 // Starts program (an absolute path) detached, in workingFolder when given.
 StartResult startProgram(const QString &program, const QStringList &arguments,
                          const QString &workingFolder = {});
+
+struct RunResult {
+    bool started = false;
+    bool crashed = false;  // ended by a signal
+    int exitCode = 0;      // the exit code, or the signal's number when crashed
+    QString error;         // why it could not be started
+};
+
+using EnvironmentPairs = QList<std::pair<QString, QString>>;
+
+// Starts program (an absolute path) in workingFolder with our environment
+// plus extraEnvironment and waits, without a time-out, until it has ended.
+// The child shares our standard streams, never a pipe: should this process
+// be ended while it waits, a pipe would break under the child (SIGPIPE).
+RunResult runProgramAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                            const EnvironmentPairs &extraEnvironment = {});
 
 qint64 currentProcessId();
 

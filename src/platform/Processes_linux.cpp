@@ -111,6 +111,36 @@ StartResult startProgram(const QString &program, const QStringList &arguments,
     return result;
 }
 
+RunResult runProgramAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
+                            const EnvironmentPairs &extraEnvironment)
+{
+    RunResult result;
+    if (!QDir::isAbsolutePath(program)) {
+        result.error = QStringLiteral("not an absolute program path: %1").arg(program);
+        return result;
+    }
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto &[name, value] : extraEnvironment)
+        environment.insert(name, value);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        result.error = process.errorString();
+        return result;
+    }
+    result.started = true;
+    process.waitForFinished(-1);
+    result.crashed = process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    return result;
+}
+
 qint64 currentProcessId()
 {
     return static_cast<qint64>(::getpid());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -117,4 +118,72 @@ TEST(Processes, OurProgramRunByAnotherUserIsRefused)
     EXPECT_FALSE(foreign.waitForFinished(200));
     foreign.kill();
     foreign.waitForFinished();
+}
+
+// A waited-for start: the exit code, a crash by its signal, and the reasons a
+// start fails; the child runs in the folder given, with the extra variables,
+// on our own standard output rather than a pipe.
+TEST(Processes, RunAndWait)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("child"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n"
+                   "case \"$1\" in\n"
+                   "  crash) kill -SEGV $$ ;;\n"
+                   "  report) out=$(readlink /proc/$$/fd/1)\n"
+                   "          { pwd; echo \"$KORA_RUN_VALUE\"; echo \"$2\"; echo \"$out\"; } > report ;;\n"
+                   "esac\n"
+                   "exit 7\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString plain = dir.filePath(QStringLiteral("not-a-program"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+
+    const struct {
+        const char *name;
+        QString program;
+        QStringList arguments;
+        bool started;
+        bool crashed;
+        int exitCode;
+    } cases[] = {
+        {"exit code", script, {}, true, false, 7},
+        {"crash", script, {QStringLiteral("crash")}, true, true, SIGSEGV},
+        {"missing", dir.filePath(QStringLiteral("missing")), {}, false, false, 0},
+        {"not executable", plain, {}, false, false, 0},
+        {"bare name", QStringLiteral("sh"), {}, false, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::RunResult run = platform::runProgramAndWait(c.program, c.arguments, dir.path());
+        EXPECT_EQ(run.started, c.started);
+        EXPECT_EQ(run.error.isEmpty(), c.started) << run.error.toStdString();
+        if (c.started) {
+            EXPECT_EQ(run.crashed, c.crashed);
+            EXPECT_EQ(run.exitCode, c.exitCode);
+        }
+    }
+
+    const platform::RunResult run = platform::runProgramAndWait(
+        script, {QStringLiteral("report"), QStringLiteral("one argument")}, dir.path(),
+        {{QStringLiteral("KORA_RUN_VALUE"), QStringLiteral("given")}});
+    ASSERT_TRUE(run.started) << run.error.toStdString();
+    EXPECT_EQ(run.exitCode, 7);
+    QFile report(dir.filePath(QStringLiteral("report")));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(report.readAll()).split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0].toStdString(), dir.path().toStdString());
+    EXPECT_EQ(lines[1].toStdString(), "given");
+    EXPECT_EQ(lines[2].toStdString(), "one argument");
+    char ours[256] = {};
+    ASSERT_GT(::readlink("/proc/self/fd/1", ours, sizeof ours - 1), 0);
+    EXPECT_EQ(lines[3].toStdString(), std::string(ours)) << "our own standard output";
+    EXPECT_FALSE(qEnvironmentVariableIsSet("KORA_RUN_VALUE")) << "only the child's environment";
 }

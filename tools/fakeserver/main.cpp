@@ -4,11 +4,13 @@
 // KORA_CA_BUNDLE at FOLDER/ca.pem. The signature constants are read from
 // KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX. A fake model hub
 // serves the demo modules' downloads; --module-program names the file each
-// demo module installs as its program. A client update is on offer (found
+// demo module installs as its program. The login service answers below
+// "/wechat/" on the web API's server. A client update is on offer (found
 // through "关于" -> "检查更新"); --installer-program names the file served as
 // its installer.
 #include "DemoDownloads.h"
 #include "FakeHub.h"
+#include "FakeLoginService.h"
 #include "FakeServer.h"
 #include "FakeWebApi.h"
 #include "TestPki.h"
@@ -85,6 +87,9 @@ int main(int argc, char **argv)
                 throw std::runtime_error("cannot read " + installerProgram);
             api.setInstaller(std::string(std::istreambuf_iterator<char>(file), {}));
         }
+        // The QR codes of the fake login service are "scanned" by themselves
+        // after a few polls.
+        fakeserver::FakeLoginService login(server);
         // The demo archives' password is made afresh for every run.
         unsigned char random[12];
         RAND_bytes(random, sizeof random);
@@ -111,6 +116,7 @@ int main(int argc, char **argv)
         startup["appUpdate"]["alert"] = false;
         api.setData("get/getdata", startup);
         std::cout << "web API: " << api.baseUrl() << "\n";
+        std::cout << "login service: " << login.baseUrl() << "\n";
         std::cout << "model hub: " << hub.baseUrl() << "\n";
         if (serverOptions.https)
             std::cout << "CA bundle: " << serverOptions.pki.caFile << "\n";

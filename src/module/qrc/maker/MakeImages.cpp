@@ -1,5 +1,6 @@
-// Draws the program's built-in pictures and its success sound. The results are
-// committed; run this again only to change them:
+// Draws the programs' built-in pictures (the login program's in "static/")
+// and the success sound. The results are committed; run this again only to
+// change them:
 //   kora_make_images <images folder> <sound file>
 // The desktop's application icons are drawn by the build instead:
 //   kora_make_images --icons <icon theme folder>
@@ -261,6 +262,106 @@ QImage emptyBox()
     return img;
 }
 
+// The login window's pictures: they sit on its dark panel (32, 32, 32).
+
+// Mark and name side by side, in colour, 404 x 89.
+QImage colourLogo()
+{
+    QImage img = blank(404, 89);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    p.translate(6, 6);
+    p.scale(77, 77);
+    QLinearGradient g(0, 0, 1, 1);
+    g.setColorAt(0, kAccent.lighter(115));
+    g.setColorAt(1, kAccentDeep);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    QPainterPath box;
+    box.addRoundedRect(QRectF(0, 0, 1, 1), 0.22, 0.22);
+    p.drawPath(box.subtracted(markPath()));
+    p.restore();
+    QPainterPath text;
+    text.addText(0, 0, wordFont(68), QStringLiteral("柯拉AI"));
+    const QRectF r = text.boundingRect();
+    p.translate(104 - r.left(), 44.5 - r.center().y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(text);
+    return img;
+}
+
+// Shown in place of the QR code while the main program starts: the app icon
+// in a soft ring, 200 x 200.
+QImage startPicture()
+{
+    QImage img = blank(200, 200);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(kAccent.red(), kAccent.green(), kAccent.blue(), 90), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(8, 8, 184, 184));
+    p.drawImage(QPointF(40, 40), appIcon(120));
+    return img;
+}
+
+// The QR square while a code is on its way: grey corner marks and dots, 150 x 150.
+QImage qrLoading()
+{
+    QImage img = blank(150, 150);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor grey(0x9a, 0x9a, 0x9a);
+    p.setPen(QPen(grey, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const QPointF &corner : {QPointF(22, 22), QPointF(96, 22), QPointF(22, 96)})
+        p.drawRoundedRect(QRectF(corner, QSizeF(32, 32)), 6, 6);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(QColor(grey.red(), grey.green(), grey.blue(), 255 - i * 70));
+        p.drawEllipse(QPointF(100 + i * 14, 112), 5, 5);
+    }
+    return img;
+}
+
+// Title-row buttons, white strokes, 50 x 50.
+QImage titleButton(bool close)
+{
+    QImage img = blank(50, 50);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xe5, 0xe5, 0xe5), 4, Qt::SolidLine, Qt::RoundCap));
+    if (close) {
+        p.drawLine(QPointF(13, 13), QPointF(37, 37));
+        p.drawLine(QPointF(37, 13), QPointF(13, 37));
+    } else {
+        p.drawLine(QPointF(12, 25), QPointF(38, 25));
+    }
+    return img;
+}
+
+// The launcher's splash beside the login program ("static/res/logo.png"): the
+// logo on a dark rounded card, 460 x 160, transparent around it.
+QImage splashLogo()
+{
+    QImage img = blank(460, 160);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(32, 32, 32, 240));
+    p.drawRoundedRect(QRectF(4, 4, 452, 152), 22, 22);
+    // Centred by what the logo draws, not by its picture's margins.
+    const QImage logo = colourLogo();
+    int right = 0;
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            if (qAlpha(logo.pixel(x, y)) > 0)
+                right = std::max(right, x + 1);
+    p.drawImage(QPointF((460 - right) / 2, 35), logo);
+    return img;
+}
+
 // A short two-note chime, 16-bit mono PCM.
 QByteArray chime()
 {
@@ -347,6 +448,14 @@ int main(int argc, char **argv)
     ok = writeImage(dir + "/image_load.jpg", imageLoad(), "JPEG") && ok;
     ok = writeImage(dir + "/tuijian.png", recommendBadge(), "PNG") && ok;
     ok = writeImage(dir + "/empty_data.png", emptyBox(), "PNG") && ok;
+    const QString login = dir + "/static";
+    QDir().mkpath(login);
+    ok = writeImage(login + "/color_logo.png", colourLogo(), "PNG") && ok;
+    ok = writeImage(login + "/login_logo.png", startPicture(), "PNG") && ok;
+    ok = writeImage(login + "/qr_load.png", qrLoading(), "PNG") && ok;
+    ok = writeImage(login + "/min.png", titleButton(false), "PNG") && ok;
+    ok = writeImage(login + "/close.png", titleButton(true), "PNG") && ok;
+    ok = writeImage(login + "/splash_logo.png", splashLogo(), "PNG") && ok;
     ok = writeFile(QString::fromLocal8Bit(argv[2]), chime()) && ok;
     return ok ? 0 : 1;
 }

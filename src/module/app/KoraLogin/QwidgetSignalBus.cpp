@@ -1,0 +1,9 @@
+#include "module/app/KoraLogin/QwidgetSignalBus.h"
+
+QwidgetSignalBus &qwidgetSignalBus()
+{
+    static QwidgetSignalBus bus;
+    return bus;
+}
+
+QwidgetSignalBus &mainQwidgetSignal = qwidgetSignalBus();
