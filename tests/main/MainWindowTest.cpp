@@ -8,7 +8,7 @@
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/SignalBus.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"

@@ -1,7 +1,5 @@
 #pragma once
 // The pages, dialogs, flyouts and module runner that the main window uses.
-// Each include stands alone (a comment between them), so replacing one with
-// its real unit is a one-line change that does not touch its neighbours.
 
 // catalogue list page
 #include "module/views/pagelist/pageList.h"
