@@ -26,7 +26,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$bin/kora-fakeserver" --port 0 --module-program "$bin/kora-test-module" >"$run_dir/fakeserver.log" 2>&1 &
+# The web API over HTTPS, with a test authority made afresh for this run.
+"$bin/kora-fakeserver" --port 0 --https "$run_dir/pki" --module-program "$bin/kora-test-module" \
+  --installer-program "$bin/kora-test-installer" >"$run_dir/fakeserver.log" 2>&1 &
 pids+=($!)
 api=""
 for _ in $(seq 600); do  # packing the demo archives takes some seconds
@@ -38,6 +40,7 @@ done
 site=${api%api/}
 login=$(sed -n 's/^login service: //p' "$run_dir/fakeserver.log")
 hub=$(sed -n 's/^model hub: //p' "$run_dir/fakeserver.log")
+ca=$(sed -n 's/^CA bundle: //p' "$run_dir/fakeserver.log")
 echo "fake web API: $api"
 echo "fake login service: $login (its QR codes count as scanned after three polls)"
 echo "fake model hub: $hub (serves the demo modules' downloads)"
@@ -48,6 +51,7 @@ KORA_API_DEV_BASE_URL=$api
 KORA_LOGIN_BASE_URL=$login
 KORA_WEBSITE_URL=$site
 KORA_HUB_ENDPOINT=$hub
+KORA_CA_BUNDLE=$ca
 KORA_AES_KEY=$KORA_AES_KEY
 KORA_SIGN_PREFIX=$KORA_SIGN_PREFIX
 KORA_SIGN_OFFSET=$KORA_SIGN_OFFSET

@@ -117,7 +117,9 @@ TEST_F(AboutMenuTest, UpdateCheckWithAnOfferRunsTheUpdateDialog)
     // With a badge it is cleared first; without one, neither the dot nor red is touched.
     for (const bool red : {true, false}) {
         SCOPED_TRACE(red);
-        appUpdate() = {{"red", red}, {"show", true}};
+        appUpdate() = {{"red", red}, {"show", true}, {"title", "发现新版本"}, {"desc", "修复了一些问题。"},
+                       {"btnname", "立即更新"}, {"exename", "KoraSetup.exe"},
+                       {"downurl", "https://example.com/download/KoraSetup.exe"}, {"isauto", false}, {"openurl", ""}};
         AboutWidget *menu = open();
         QSignalSpy dots(&signalBus, &MainSignalBus::RedDotSignal);
         dialogs.answerNext(true);

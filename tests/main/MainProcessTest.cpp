@@ -196,15 +196,44 @@ TEST_F(MainProcessTest, StartMessage)
     staying.terminate();
 }
 
-// The server's update offer with alert opens the update dialog by itself.
-TEST_F(MainProcessTest, AlertOpensTheUpdateDialog)
+// An update offer with alert and isauto, at start: the update dialog
+// downloads the installer over HTTPS, starts it with "/SILENT" in the
+// program's working folder, and the program ends with 0.
+TEST_F(MainProcessTest, AlertWithIsautoInstallsTheUpdateAndEnds)
 {
+    const QString base = testenv::root() + QStringLiteral("/update-run");
+    const auto pki = fakeserver::makeTestPki((base + QStringLiteral("/pki")).toStdString());
+    fakeserver::FakeServer secure({.https = true, .pki = pki});
+    fakeserver::FakeWebApi site(secure, {testenv::kSignPrefix, testenv::kSignOffset, testenv::kSignSuffix});
+    QFile program(QString::fromUtf8(TEST_INSTALLER_PROGRAM));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    site.setInstaller(program.readAll().toStdString());
+    secure.start();
+    const QString record = base + QStringLiteral("/installer-run.json");
+    QFile::remove(record);
+    QDir(qEnvironmentVariable("APPDATA") + QStringLiteral("/KoraAI/update")).removeRecursively();
+    qputenv("KORA_CA_BUNDLE", QByteArray::fromStdString(pki.caFile));
+    qputenv("KORA_TEST_INSTALLER_RECORD", record.toUtf8());
+
     Json data = api->startupData();
+    data["appUpdate"] = site.startupData()["appUpdate"];
     data["appUpdate"]["alert"] = true;
+    data["appUpdate"]["isauto"] = true;
     api->setData("get/getdata", data);
     MainProcess main(api->baseUrl(), loginStart(0, 999999));
-    EXPECT_TRUE(main.outputContains(QStringLiteral("DIALOG 软件更新"))) << main.output().toStdString();
-    main.terminate();
+    const int code = main.exitCode(30000);
+    qunsetenv("KORA_CA_BUNDLE");
+    qunsetenv("KORA_TEST_INSTALLER_RECORD");
+
+    EXPECT_EQ(code, 0) << main.output().toStdString();
+    EXPECT_EQ(secure.count("GET", "/download/KoraSetup.exe"), 1u);
+    ASSERT_TRUE(testenv::waitUntil([&] { return QFile::exists(record); }, 10000)) << main.output().toStdString();
+    QFile seen(record);
+    ASSERT_TRUE(seen.open(QIODevice::ReadOnly));
+    const Json run = Json::parse(seen.readAll().toStdString());
+    EXPECT_EQ(run["arguments"], Json::array({"/SILENT"}));
+    EXPECT_EQ(QDir(QString::fromStdString(run["folder"].get<std::string>())).canonicalPath(),
+              QDir(driversFolder()).canonicalPath());
 }
 
 // A development run reads no command line and takes the development token.

@@ -8,7 +8,7 @@
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/DetailBus.h"
 #include "module/common/signals/SignalBus.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <thread>
 
@@ -323,6 +324,53 @@ TEST_F(MainWindowTest, TrayThemeEntrySwitchesAfterTheWindowIsUp)
     EXPECT_FALSE(fluent::isDarkTheme());
     EXPECT_TRUE(waitUntil([] { return fluent::isDarkTheme(); }, 2000));
     EXPECT_EQ(window->tray_menu_theme->text(), QStringLiteral("浅色主题"));
+}
+
+// The tray's "设置" brings the window up and opens the settings dialog over
+// it; "恢复默认" there gives the window its default size and closes the dialog.
+TEST_F(MainWindowTest, TraySettingsEntryOpensTheSettingsDialog)
+{
+    ASSERT_TRUE(build());
+    window->resize(1000, 650);
+    window->hide();
+    QPointer<setting::CustomMessageBox> opened;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto boxes = window->findChildren<setting::CustomMessageBox *>();
+        if (opened || boxes.isEmpty() || !boxes.front()->isVisible())
+            return;
+        opened = boxes.front();
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(opened->ui_widget->CaptionLabel_2->text(), KoraGlobals.savefilespath);
+        opened->ui_widget->PushButton_2->click();
+    });
+    poll.start(10);
+    window->tray_menu_setting->trigger();
+    ASSERT_TRUE(opened);
+    EXPECT_FALSE(opened->isVisible());
+    EXPECT_EQ(window->size(), QSize(1080, 700));
+}
+
+// An update offer with alert opens the update dialog half a second after start.
+TEST_F(MainWindowTest, StartupAlertOpensTheUpdateDialog)
+{
+    Json data = api->startupData();
+    data["appUpdate"]["alert"] = true;
+    ASSERT_TRUE(build(data));
+    // Closed from a timer: the dialog runs its own loop inside the start-up's timer.
+    bool closed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        const auto boxes = window->findChildren<update::CustomMessageBox *>();
+        if (closed || boxes.isEmpty() || !boxes.front()->isVisible())
+            return;
+        closed = true;
+        EXPECT_EQ(boxes.front()->ui_widget->title->text(), QStringLiteral("发现新版本"));
+        boxes.front()->ui_widget->close_button->click();
+    });
+    poll.start(10);
+    EXPECT_TRUE(waitUntil([&] { return closed; }, 5000));
+    EXPECT_EQ(window->findChildren<update::CustomMessageBox *>().size(), 1);
 }
 
 TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)

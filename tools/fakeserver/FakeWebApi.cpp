@@ -42,6 +42,8 @@ std::string md5Hex(const std::string &text)
     return QCryptographicHash::hash(QByteArray::fromStdString(text), QCryptographicHash::Md5).toHex().toStdString();
 }
 
+const std::string kInstallerName = "KoraSetup.exe";
+
 struct DemoModule {
     const char *id;
     const char *name;
@@ -145,6 +147,11 @@ FakeWebApi::FakeWebApi(FakeServer &server, WebApiOptions options) : server_(serv
         if (name == "group")
             return Reply::text("柯拉AI 交流群（演示）\n群号：123456789\n");
         return Reply::text("no such page", 404);
+    });
+    server_.route("GET", "/download/*", [this](const RecordedRequest &request) {
+        if (request.path.substr(10) != kInstallerName)
+            return Reply::text("no such installer", 404);
+        return Reply::bytes(installer(), "application/octet-stream");
     });
     server_.route("GET", "/images/*", [this](const RecordedRequest &request) {
         const std::string name = request.path.substr(8);
@@ -298,6 +305,25 @@ bool FakeWebApi::toggleFavourite(const std::string &moduleId, bool add)
     return known;
 }
 
+void FakeWebApi::setInstaller(std::string bytes)
+{
+    std::lock_guard lock(mutex_);
+    installer_ = std::move(bytes);
+}
+
+std::string FakeWebApi::installer() const
+{
+    std::lock_guard lock(mutex_);
+    return installer_;
+}
+
+std::string FakeWebApi::installerSha256() const
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(installer()), QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
 FakeWebApi::Json FakeWebApi::startupData() const
 {
     const std::string site = server_.baseUrl() + "/";
@@ -314,8 +340,8 @@ FakeWebApi::Json FakeWebApi::startupData() const
     d["homeMessage"] = {{"show", false}, {"title", ""}, {"content", ""}, {"openurl", ""}, {"isexit", false}};
     d["appUpdate"] = {{"alert", false}, {"red", false}, {"show", false}, {"title", "发现新版本"},
                       {"desc", "修复了一些问题。"}, {"btnname", "立即更新"}, {"openurl", ""},
-                      {"downurl", site + "download/KoraSetup.exe"}, {"exename", "KoraSetup.exe"},
-                      {"isauto", false}};
+                      {"downurl", site + "download/" + kInstallerName}, {"exename", kInstallerName},
+                      {"isauto", false}, {"sha256", installerSha256()}};
     d["pageListInfo"] = {{"headtitle", "发现 AI 应用"}, {"headdesc", "下载即用，一键启动"},
                          {"sortlist", Json::array({
                               {{"name", "all"}, {"title", "全部"}},

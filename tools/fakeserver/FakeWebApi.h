@@ -9,6 +9,9 @@
 //   server.start();
 //   // client base URL: api.baseUrl()  (".../api/")
 //
+// The offered client installer is served at "/download/<exename>" of the
+// start-up data's update offer, with its SHA-256 in the offer.
+//
 // A test changes an answer with setData(path, data) or replaces a path's
 // handler with server.route("POST", "/api/<path>", ...), or scripts faults
 // with server.script(...). A call whose signature does not check out gets
@@ -56,6 +59,11 @@ public:
     // The complete start-up record answered on get/getdata.
     Json startupData() const;
 
+    // The installer's bytes (a small placeholder unless set) and their SHA-256.
+    void setInstaller(std::string bytes);
+    std::string installer() const;
+    std::string installerSha256() const;
+
     // The demo catalogue: module records in list order.
     Json modules() const;
     // PNG bytes of a demo picture (a coloured tile that depends on the name).
@@ -84,6 +92,7 @@ private:
     std::map<std::string, Json> fixed_;   // answers replaced by a test
     Json modules_;
     PlanProvider planProvider_;
+    std::string installer_ = "demo installer";
 };
 
 }  // namespace fakeserver

@@ -1,11 +1,13 @@
 // Serves the fake vendor services on 127.0.0.1 for local runs:
-//   kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE]
+//   kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE] [--installer-program FILE]
 // With --https a fresh test CA and server certificate go into FOLDER; point
 // KORA_CA_BUNDLE at FOLDER/ca.pem. The signature constants are read from
 // KORA_SIGN_PREFIX, KORA_SIGN_OFFSET and KORA_SIGN_SUFFIX. A fake model hub
 // serves the demo modules' downloads; --module-program names the file each
 // demo module installs as its program. The login service answers below
-// "/wechat/" on the web API's server.
+// "/wechat/" on the web API's server. A client update is on offer (found
+// through "关于" -> "检查更新"); --installer-program names the file served as
+// its installer.
 #include "DemoDownloads.h"
 #include "FakeHub.h"
 #include "FakeLoginService.h"
@@ -17,8 +19,10 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <pthread.h>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,7 @@ int main(int argc, char **argv)
     int port = 8765;
     std::string pkiFolder;
     std::string moduleProgram;
+    std::string installerProgram;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--port" && i + 1 < argc) {
@@ -45,8 +50,11 @@ int main(int argc, char **argv)
             pkiFolder = argv[++i];
         } else if (arg == "--module-program" && i + 1 < argc) {
             moduleProgram = argv[++i];
+        } else if (arg == "--installer-program" && i + 1 < argc) {
+            installerProgram = argv[++i];
         } else {
-            std::cerr << "usage: kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE]\n";
+            std::cerr << "usage: kora-fakeserver [--port N] [--https FOLDER] [--module-program FILE]"
+                         " [--installer-program FILE]\n";
             return 2;
         }
     }
@@ -73,6 +81,12 @@ int main(int argc, char **argv)
         }
         fakeserver::FakeServer server(serverOptions);
         fakeserver::FakeWebApi api(server, options);
+        if (!installerProgram.empty()) {
+            std::ifstream file(installerProgram, std::ios::binary);
+            if (!file)
+                throw std::runtime_error("cannot read " + installerProgram);
+            api.setInstaller(std::string(std::istreambuf_iterator<char>(file), {}));
+        }
         // The QR codes of the fake login service are "scanned" by themselves
         // after a few polls.
         fakeserver::FakeLoginService login(server);
@@ -93,11 +107,13 @@ int main(int argc, char **argv)
         });
         server.start(port);
         hub.start();
-        // The local run offers an update, so "关于" and its update check
-        // carry their badge (tests keep the shared start-up data unflagged).
+        // An update the user finds through the About menu (its addresses need
+        // the port), so "关于" and its update check carry their badge; it opens
+        // nothing by itself (tests keep the shared start-up data unflagged).
         fakeserver::FakeWebApi::Json startup = api.startupData();
-        startup["appUpdate"]["red"] = true;
         startup["appUpdate"]["show"] = true;
+        startup["appUpdate"]["red"] = true;
+        startup["appUpdate"]["alert"] = false;
         api.setData("get/getdata", startup);
         std::cout << "web API: " << api.baseUrl() << "\n";
         std::cout << "login service: " << login.baseUrl() << "\n";

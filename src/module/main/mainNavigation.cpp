@@ -5,7 +5,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
 #include "kit/core/JsonTruth.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 #include "kit/core/Console.h"
 
 #include <QIcon>

@@ -6,7 +6,7 @@
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/DetailBus.h"
 #include "kit/core/JsonTruth.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 #include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 

@@ -1,7 +1,7 @@
 // Tray icon and menu, hiding to the tray on close, quit and restart.
 #include "module/main/mainWidget.h"
 
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 
 #include "kit/core/AppConfig.h"
 #include "kit/fluent/FluentIcon.h"

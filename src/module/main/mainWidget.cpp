@@ -11,7 +11,7 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
 #include "kit/core/JsonTruth.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 #include "kit/core/AppConfig.h"
 #include "kit/core/Console.h"
 #include "module/tools/Encryptor.h"

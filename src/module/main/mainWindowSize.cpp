@@ -5,7 +5,7 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/main/MainPlaceholders.h"
+#include "module/main/MainParts.h"
 
 #include <QGuiApplication>
 #include <QMoveEvent>

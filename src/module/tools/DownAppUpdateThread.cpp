@@ -29,7 +29,8 @@ int percentOf(qint64 received, qint64 total)
 
 }  // namespace
 
-DownloaderExe::DownloaderExe(const QString &url, const QString &save_path) : url(url), save_path(save_path)
+DownloaderExe::DownloaderExe(const QString &url, const QString &save_path, Limits limits)
+    : url(url), save_path(save_path), limits(limits)
 {
     const qsizetype slash = save_path.lastIndexOf(u'/');
     if (slash < 0)
@@ -57,9 +58,9 @@ void DownloaderExe::run()
     kora::http::Request request;
     request.url = url;
     request.followRedirects = true;
-    request.connectTimeout = std::chrono::seconds(30);
+    request.connectTimeout = limits.connect;
     request.lowSpeedTime = std::chrono::seconds(0);
-    request.idleTimeout = std::chrono::seconds(60);
+    request.idleTimeout = limits.silence;
     request.receiveBufferBytes = kPieceBytes;
     request.cancel = cancel_;
     request.onHead = [&](const kora::http::Response &head) {

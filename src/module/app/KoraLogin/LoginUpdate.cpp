@@ -102,7 +102,9 @@ void LoginWidget::check_update_exe()
         QFile::remove(path);
     }
     try {
-        downloader = std::make_unique<DownloaderExe>(installerUrl_, path);
+        // The login waits on this download: a server that doesn't answer is given up sooner.
+        downloader = std::make_unique<DownloaderExe>(installerUrl_, path,
+                                                     DownloaderExe::Limits{std::chrono::seconds(15), std::chrono::seconds(60)});
     } catch (const std::exception &e) {
         kora::consoleLine(QStringLiteral("更新出错：") + QString::fromUtf8(e.what()));
         on_down_exe_down_error();

@@ -10,9 +10,9 @@
 // contact dialog
 #include "module/common/widgets/contactus/contactusWidget.h"
 // settings dialog
-#include "module/main/placeholders/SettingWidgetPlaceholder.h"
+#include "module/common/widgets/setting/settingWidget.h"
 // update dialog
-#include "module/main/placeholders/UpdateAppWidgetPlaceholder.h"
+#include "module/common/widgets/update/updateWidget.h"
 
 #include <QAbstractButton>
 #include <QVBoxLayout>

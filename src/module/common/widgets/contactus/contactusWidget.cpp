@@ -81,6 +81,7 @@ void ContactusUI::button_click_close()
 CustomMessageBox::CustomMessageBox(QWidget *)
     : FormDialogShell<ContactusUI>(nullptr, ShellOver::MainWindow, QSize(400, 242))
 {
+    setObjectName(QStringLiteral("ContactusWidget"));
 }
 
 ContactusWidget::ContactusWidget(QWidget *)

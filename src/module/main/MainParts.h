@@ -1,7 +1,5 @@
 #pragma once
 // The pages, dialogs, flyouts and module runner that the main window uses.
-// Each include stands alone (a comment between them), so replacing one with
-// its real unit is a one-line change that does not touch its neighbours.
 
 // catalogue list page
 #include "module/views/pagelist/pageList.h"
@@ -22,9 +20,9 @@
 // user flyout
 #include "module/common/widgets/myuser/myuserWidget.h"
 // settings dialog
-#include "module/main/placeholders/SettingWidgetPlaceholder.h"
+#include "module/common/widgets/setting/settingWidget.h"
 // update dialog
-#include "module/main/placeholders/UpdateAppWidgetPlaceholder.h"
+#include "module/common/widgets/update/updateWidget.h"
 // feedback dialog
 #include "module/common/widgets/feedback/feedbackWidget.h"
 // web-text dialog
