@@ -311,11 +311,12 @@ bool Snapshot::hasApplication(const QString &application) const
 QString Snapshot::describe() const
 {
     QStringList lines;
-    for (const Widget &widget : widgets)
-        if (!widget.name.isEmpty() || !widget.description.isEmpty())
-            lines << QStringLiteral("  [%1] %2 \"%3\"%4")
-                         .arg(widget.application, widget.role, widget.name,
-                              widget.description.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(widget.description));
+    for (const Widget &widget : widgets) {
+        if (widget.name.isEmpty() && widget.description.isEmpty())
+            continue;
+        const QString hint = widget.description.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(widget.description);
+        lines << QStringLiteral("  [%1] %2 \"%3\"%4").arg(widget.application, widget.role, widget.name, hint);
+    }
     return lines.isEmpty() ? QStringLiteral("  (no program shows a widget)") : lines.join(u'\n');
 }
 

@@ -205,7 +205,8 @@ protected:
             screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
             return screen == previous;
         }, 3000);
-        testenv::savePicture(screen, QStringLiteral("e2e"), QStringLiteral("%1-%2").arg(++pictureCount, 2, 10, QChar(u'0')).arg(name));
+        const QString numbered = QStringLiteral("%1-%2").arg(++pictureCount, 2, 10, QChar(u'0')).arg(name);
+        testenv::savePicture(screen, QStringLiteral("e2e"), numbered);
     }
 
     // Waits until pred holds for what the screen shows.
@@ -218,7 +219,8 @@ protected:
         }, limitMs);
         if (!ok) {
             picture(QStringLiteral("failed"));
-            throw StepFailed(QStringLiteral("waited in vain for %1; the screen shows:\n%2").arg(what, last.describe()).toStdString());
+            const QString shown = last.describe();
+            throw StepFailed(QStringLiteral("waited in vain for %1; the screen shows:\n%2").arg(what, shown).toStdString());
         }
         return last;
     }
@@ -250,7 +252,7 @@ protected:
                        [&](const Snapshot &s) { return enabled(s.near(anchor, kButton, text)); });
     }
 
-    // Waits until nothing in the process matches; every wait has its limit.
+    // Waits until pred holds for what lies off the screen (processes, files).
     void waitForCondition(const QString &what, const std::function<bool()> &pred, int limitMs = kStepMs)
     {
         if (!testenv::waitUntil(pred, limitMs)) {
@@ -303,7 +305,8 @@ protected:
     QStringList storedKeys() const
     {
         QStringList keys;
-        QDirIterator it(at(QStringLiteral("config")), {QStringLiteral("*.conf")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(at(QStringLiteral("config")), {QStringLiteral("*.conf")}, QDir::Files,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString file = it.next();
             QSettings settings(file, QSettings::IniFormat);
@@ -498,12 +501,13 @@ void EndToEnd::run()
     click(button(QStringLiteral("我下载的")));
     click(buttonNear(moduleTitle, QStringLiteral("卸载")));
     const QString uninstallPrefix = QStringLiteral("确定要卸载 [%1] 吗？").arg(moduleTitle);
-    const Widget uninstallQuestion = waitFor(QStringLiteral("the uninstall question"), [&](const Snapshot &s) -> std::optional<Widget> {
-        for (const Widget &w : s.widgets)
-            if (w.role == kLabel && w.name.startsWith(uninstallPrefix))
-                return w;
-        return std::nullopt;
-    });
+    const Widget uninstallQuestion =
+        waitFor(QStringLiteral("the uninstall question"), [&](const Snapshot &s) -> std::optional<Widget> {
+            for (const Widget &w : s.widgets)
+                if (w.role == kLabel && w.name.startsWith(uninstallPrefix))
+                    return w;
+            return std::nullopt;
+        });
     click(buttonNear(uninstallQuestion.name, QStringLiteral("确定")));
     waitForCondition(QStringLiteral("the module's folder to go"), [&] { return !testenv::existsAt(moduleFolder); });
     waitUntil(QStringLiteral("the installed list without the module"),
@@ -516,7 +520,8 @@ void EndToEnd::run()
     const Widget confirmLogout = button(QStringLiteral("确定退出"));
     picture(QStringLiteral("logout"));
     click(confirmLogout);
-    waitForCondition(QStringLiteral("the client to end"), [&] { return e2e::ProcessWatch::hasEnded(mainProcess->pid); });
+    waitForCondition(QStringLiteral("the client to end"),
+                     [&] { return e2e::ProcessWatch::hasEnded(mainProcess->pid); });
     waitUntil(QStringLiteral("no window of the client"), [](const Snapshot &s) { return s.widgets.isEmpty(); });
 
     // The remover: remove the modules and, with the box checked, every setting.
