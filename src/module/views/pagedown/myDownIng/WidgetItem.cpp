@@ -138,8 +138,12 @@ void WidgetItem::del_list_widget()
 
 void WidgetItem::updateProgress()
 {
+    if (finished_) {
+        timer->stop();
+        return;
+    }
     const DownRecordPtr record = DownProgress.downList.find(name_);
-    if (!threads->isRunning() || !record || record != ownRecord_) {
+    if (!stepInFlight_ || !record || record != ownRecord_) {
         timer->stop();
         if (!down_status)
             on_error_complete();
@@ -166,6 +170,17 @@ void WidgetItem::updateProgress()
     ProgressBar->setValue(int(percentage));
 }
 
+void WidgetItem::readFigures(const DownRecord &record)
+{
+    const qint64 total = record.all_size.load();
+    if (all_size == 0 && total > 10) {
+        all_size = total;
+        CaptionLabel_4->setText(megabytes(total));
+    }
+    down_size = record.down_size.load();
+    CaptionLabel_2->setText(megabytes(down_size));
+}
+
 void WidgetItem::on_download_complete()
 {
     if (threads) {
@@ -190,6 +205,8 @@ void WidgetItem::updateInstallTimer()
 
 void WidgetItem::jieya_done_finished(bool state)
 {
+    if (finished_)
+        return;
     installTimer->stop();
     widget_6->hide();
     releaseInstallWorker();
