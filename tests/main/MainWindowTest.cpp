@@ -147,6 +147,7 @@ TEST_F(MainWindowTest, ModuleStartRefusalsAndDelay)
     EXPECT_TRUE(waitUntil([] { return !RunExeList.runProcessList.contains(QStringLiteral("mod-a")); }, 2000));
 
     // A record whose runner names no module goes to the error handler.
+    window->installExceptionHandler();
     dialogs.answerNext(false);
     emit signalBus.startModuleApp(Json{{"name", "x"}});
     ASSERT_EQ(dialogs.seen.size(), 1u);
@@ -333,6 +334,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
 {
     ASSERT_TRUE(build());
     window->show();
+    window->installExceptionHandler();
     double now = 1000.0;
     toolUpLog.setClock([&now] { return now; });
     toolUpLog.error_uptime = 0;
@@ -344,7 +346,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     QTimer::singleShot(0, qApp, [&] {
         ++boxes;
         QTimer::singleShot(0, qApp, [&] {
-            window->guarded("nested", [] { throw std::runtime_error("second failure"); });
+            guarded([] { throw std::runtime_error("second failure"); });
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("异常错误"));
@@ -352,7 +354,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
             box->button(QMessageBox::Ok)->click();
         });
     });
-    window->guarded("test", [] { throw std::runtime_error("first failure dev-token-SECRET"); });
+    guarded([] { throw std::runtime_error("first failure dev-token-SECRET"); });
     EXPECT_EQ(boxes, 1);
     EXPECT_FALSE(window->errorBoxOpen());
     const QString copied = QGuiApplication::clipboard()->text();
@@ -366,7 +368,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     now += 11;
     dialogs.answerNext(false);
     KoraGlobals.token = QStringLiteral("token-in-text-123");
-    window->guarded("later", [] { throw std::runtime_error("failure with token-in-text-123"); });
+    guarded([] { throw std::runtime_error("failure with token-in-text-123"); });
     EXPECT_TRUE(waitUntil([&] { return server.requests("POST", "/api/set/addErrorLog").size() == before + 2; }));
     const auto uploads = server.requests("POST", "/api/set/addErrorLog");
     const QString report = Encryptor.decrypt(QString::fromStdString(uploads.back().formValue("message_encrypt").value_or(""))).value_or(QString());

@@ -1,6 +1,8 @@
 // Tray icon and menu, hiding to the tray on close, quit and restart.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
+
 #include "module/main/MainPlaceholders.h"
 
 #include "kit/core/AppConfig.h"
@@ -45,7 +47,7 @@ void mainWindow::add_tray_icon()
     tray_icon = new QSystemTrayIcon(this);
     tray_icon->setIcon(appIcon);
     connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        guarded("trayActivated", [&] { trayActivated(reason); });
+        guarded([&] { trayActivated(reason); });
     });
     tray_icon->hide();
 
@@ -56,13 +58,13 @@ void mainWindow::add_tray_icon()
     tray_menu_setting = new fluent::Action(fluent::FluentIcon::SETTING, QStringLiteral("设置"), tray_menu);
     tray_menu_restart = new fluent::Action(fluent::FluentIcon::POWER_BUTTON, QStringLiteral("重启应用"), tray_menu);
     tray_menu_out = new fluent::Action(QStringLiteral("退出"), tray_menu);
-    connect(tray_menu_main, &QAction::triggered, this, [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
-    connect(tray_menu_theme, &QAction::triggered, this, [this] { guarded("on_tray_theme", [&] { on_tray_theme(); }); });
+    connect(tray_menu_main, &QAction::triggered, this, [this] { guarded([&] { showAppRaise(); }); });
+    connect(tray_menu_theme, &QAction::triggered, this, [this] { guarded([&] { on_tray_theme(); }); });
     connect(tray_menu_setting, &QAction::triggered, this,
-            [this] { guarded("on_click_setting", [&] { on_click_setting(); }); });
+            [this] { guarded([&] { on_click_setting(); }); });
     connect(tray_menu_restart, &QAction::triggered, this,
-            [this] { guarded("on_click_restart", [&] { on_click_restart(); }); });
-    connect(tray_menu_out, &QAction::triggered, this, [this] { guarded("exit_tray_app", [&] { exit_tray_app(); }); });
+            [this] { guarded([&] { on_click_restart(); }); });
+    connect(tray_menu_out, &QAction::triggered, this, [this] { guarded([&] { exit_tray_app(); }); });
     tray_menu->addActions({tray_menu_main, tray_menu_theme, tray_menu_setting, tray_menu_restart, tray_menu_out});
 
     tray_icon->setToolTip(QStringLiteral("柯拉AI客户端\n官网:") + websiteWithoutScheme());
@@ -78,7 +80,7 @@ void mainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason)
 void mainWindow::on_tray_theme()
 {
     showAppRaise();
-    QTimer::singleShot(200, this, [this] { guarded("onClickMainTheme", [&] { onClickMainTheme(); }); });
+    QTimer::singleShot(200, this, [this] { guarded([&] { onClickMainTheme(); }); });
 }
 
 void mainWindow::closeEvent(QCloseEvent *event)

@@ -69,25 +69,25 @@ void mainWindow::init_app_widget()
 
     bind_Signals();
     connect(&signalBus, &MainSignalBus::mainSignal, this, [this](const QString &name, const QString &value) {
-        guarded("onMainSignal", [&] { onMainSignal(name, value); });
+        guarded([&] { onMainSignal(name, value); });
     });
     connect(&signalBus, &MainSignalBus::windowQuit, this,
-            [this] { guarded("exit_tray_app", [&] { exit_tray_app(); }); });
+            [this] { guarded([&] { exit_tray_app(); }); });
     connect(&signalBus, &MainSignalBus::showWebUrl, this, [this](const QString &url, const QString &title) {
-        guarded("show_web_url", [&] { show_web_url(url, title); });
+        guarded([&] { show_web_url(url, title); });
     });
     connect(&signalBus, &MainSignalBus::RedDotSignal, this, [this](const QString &name, bool value) {
-        guarded("show_ShowRedDot", [&] { show_ShowRedDot(name, value); });
+        guarded([&] { show_ShowRedDot(name, value); });
     });
     connect(&signalBus, &MainSignalBus::startModuleApp, this, [this](const Json &item) {
-        guarded("on_start_module_app", [&] { on_start_module_app(item); });
+        guarded([&] { on_start_module_app(item); });
     });
     connect(stackedWidget, &QStackedWidget::currentChanged, this,
-            [this](int index) { guarded("leftNavShowPage", [&] { leftNavShowPage(index); }); });
+            [this](int index) { guarded([&] { leftNavShowPage(index); }); });
     connect(titleBar->KoraThemeBtn, &KoraThemeButton::clicked, this,
-            [this] { guarded("onClickMainTheme", [&] { onClickMainTheme(); }); });
+            [this] { guarded([&] { onClickMainTheme(); }); });
     connect(titleBar->KoraUrlBtn, &KoraUrlButton::clicked, this,
-            [this] { guarded("onClickKoraUrl", [&] { onClickKoraUrl(); }); });
+            [this] { guarded([&] { onClickKoraUrl(); }); });
 }
 
 void mainWindow::initMainWindow()
@@ -168,7 +168,7 @@ void mainWindow::initMainWindow()
         }
     }
 
-    QTimer::singleShot(500, this, [this] { guarded("check_update_main", [&] { check_update_main(); }); });
+    QTimer::singleShot(500, this, [this] { guarded([&] { check_update_main(); }); });
 }
 
 void mainWindow::exitStartup(const QString &message)
@@ -213,7 +213,7 @@ void mainWindow::init_hwnd_Window(bool isClose)
     if (!restoreServer_) {
         restoreServer_ = std::make_unique<platform::RestoreServer>();
         connect(restoreServer_.get(), &platform::RestoreServer::restoreRequested, this,
-                [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
+                [this] { guarded([&] { showAppRaise(); }); });
         if (!restoreServer_->listen())
             consoleLine(QStringLiteral("恢复窗口通道启动失败：") + restoreServer_->errorString());
     }

@@ -105,8 +105,7 @@ public:
     // shown; never a second box while one is open.
     void global_exception_handler(const QString &exc_type, const QString &exc_value,
                                   const QStringList &exc_traceback);
-    // Runs an operation; what it throws goes to global_exception_handler.
-    void guarded(const char *where, const std::function<void()> &operation);
+    // An exception that crossed the event loop (operations use ::guarded).
     void reportException(const char *where, const std::exception_ptr &error);
     // From now on every error that no operation caught comes here, also those
     // reported through reportUnexpectedError (from any thread).

@@ -47,10 +47,9 @@ void openNotice(Json &record)
     dialog.exec();
 }
 
-// What a download reads of the record, taken before the first question so
-// that a record changed while a dialog is open changes nothing here.
+// What a download reads of the record before its first question, so that a
+// record changed while a dialog is open changes nothing here.
 struct DownRequest {
-    QString name;
     QString notDownMessage;
     bool isUpdate = false;
 };
@@ -58,7 +57,6 @@ struct DownRequest {
 DownRequest readDownRequest(Json &btninfo)
 {
     DownRequest request;
-    request.name = text(field(btninfo, "name"));
     if (btninfo.contains("not_down_message") && DataJsonFormat::isSet(btninfo["not_down_message"]))
         request.notDownMessage = text(btninfo["not_down_message"]);
     request.isUpdate = flag(btninfo, "isupdate") && text(field(btninfo, "type")) == QStringLiteral("update");
@@ -70,8 +68,7 @@ DownRequest readDownRequest(Json &btninfo)
 void openDown(const ModuleRecord &item)
 {
     Json &btninfo = field(*item, "btninfo");
-    const DownRequest request = readDownRequest(btninfo);
-    const QString &name = request.name;
+    const QString name = text(field(btninfo, "name"));
 
     // Queued, refused and uninstalling modules are turned away before a
     // running one is stopped, so nothing is stopped for nothing.
@@ -85,6 +82,7 @@ void openDown(const ModuleRecord &item)
                                                                          : QStringLiteral("任务已存在，等待队列下载"));
         return;
     }
+    const DownRequest request = readDownRequest(btninfo);
     if (!request.notDownMessage.isEmpty()) {
         Messages.showMessage(request.notDownMessage, QStringLiteral("提示"));
         return;

@@ -1,5 +1,7 @@
 #include "module/views/pagelist/pageList.h"
 
+#include "module/tools/RecordFields.h"
+
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/loadings/LoadingView.h"
@@ -25,15 +27,7 @@ using Json = nlohmann::ordered_json;
 
 const char *const kCardPrefix = "pagelist_widget_";
 
-QString textOf(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return {};
-    return QString::fromStdString(found->get<std::string>());
-}
+using records::textAt;
 
 bool hasRecords(const Json &data)
 {
@@ -117,15 +111,15 @@ void Widget::init_pivot_info()
     static const Json none = Json::object();
     const auto info = appData.is_object() ? appData.find("pageListInfo") : appData.end();
     const Json &pageListInfo = info != appData.end() && info->is_object() ? *info : none;
-    TitleLabel->setText(textOf(pageListInfo, "headtitle"));
-    CaptionLabel->setText(textOf(pageListInfo, "headdesc"));
+    TitleLabel->setText(textAt(pageListInfo, "headtitle"));
+    CaptionLabel->setText(textAt(pageListInfo, "headdesc"));
     const auto sortlist = pageListInfo.find("sortlist");
     if (sortlist != pageListInfo.end() && sortlist->is_array()) {
         for (const Json &entry : *sortlist) {
-            const QString key = textOf(entry, "name");
+            const QString key = textAt(entry, "name");
             if (!sortName)
                 sortName = key;
-            Pivot->addItem(key, textOf(entry, "title"), [this] { click_sort_switch(); });
+            Pivot->addItem(key, textAt(entry, "title"), [this] { click_sort_switch(); });
         }
     }
     if (sortName)

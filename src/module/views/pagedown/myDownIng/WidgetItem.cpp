@@ -19,12 +19,7 @@ namespace myDownIng {
 
 namespace {
 
-// A missing field reads as empty.
-QString jsonText(const nlohmann::ordered_json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? QString() : records::text(*it);
-}
+using records::textAt;
 
 double systemNow()
 {
@@ -50,9 +45,9 @@ WidgetItem::WidgetItem(QWidget *parent, DownRecordPtr item) : QWidget(parent)
     item_data_ = std::move(item);
     ownRecord_ = item_data_;
     const nlohmann::ordered_json &btninfo = item_data_->btninfo;
-    title_ = jsonText(btninfo, "title");
+    title_ = textAt(btninfo, "title");
 
-    CaptionLabel_4->setText(jsonText(btninfo, "size"));
+    CaptionLabel_4->setText(textAt(btninfo, "size"));
     TransparentToolButton_2->setIcon(fluent::FluentIcon(fluent::FluentIcon::DOWNLOAD));
     Title->setText(title_);
 
@@ -84,7 +79,7 @@ WidgetItem::WidgetItem(QWidget *parent, DownRecordPtr item) : QWidget(parent)
     httpAjax = std::make_unique<HttpAjax>();
     connect(httpAjax.get(), &HttpAjax::ajax_done, this, &WidgetItem::http_done_respone);
 
-    file_dir = jsonText(btninfo, "install_path");
+    file_dir = textAt(btninfo, "install_path");
     const QString modulesFolder = QFileInfo(QDir::cleanPath(file_dir)).path();
     cache_dir = QDir(modulesFolder).filePath(QStringLiteral("cachedowns/down_%1")
                                                  .arg(QDateTime::currentSecsSinceEpoch()));
