@@ -7,6 +7,10 @@
 #include "module/views/pagedetail/CustomPixmapLabel.h"
 #include "widgets/WidgetTestSupport.h"
 
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 
 using namespace detailtest;
@@ -134,6 +138,46 @@ TEST_F(DetailPageTest, DescriptionPictureIsHiddenForTheNextModule)
     openAndDraw(QStringLiteral("B"));
     EXPECT_TRUE(page->contentimageLabel->isHidden());
     EXPECT_TRUE(page->iconLabel->pixmap().isNull());
+}
+
+// Pictures come only from the picture cache, by name, and only regular files:
+// a path the server sends is never opened, a FIFO never read.
+TEST_F(DetailPageTest, PicturesOutsideTheCacheOrNotRegularFilesAreNotShown)
+{
+    QTemporaryDir outside;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString localPicture = outside.filePath(QStringLiteral("local.png"));
+    ASSERT_TRUE(image.save(localPicture, "PNG"));
+    cachePicture(QStringLiteral("good_desc.png"), 50, 50);
+    const QString fifo = DataJsonFormat::cacheFolder() + QStringLiteral("/fifo_desc.png");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const struct {
+        const char *what;
+        const char *descimgname;
+        QString descimgurl;
+        bool shown;
+    } cases[] = {
+        {"cached by name", "good_desc.png", QString(), true},
+        {"server path without name", "", localPicture, false},
+        {"FIFO in the cache", "fifo_desc.png", QString(), false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "P" + std::to_string(++n);
+        Json r = moduleRecord(name);
+        r["descimgname"] = c.descimgname;
+        if (!c.descimgurl.isEmpty())
+            r["descimgurl"] = c.descimgurl.toStdString();
+        answerWith(Json::array({r}));
+        openAndDraw(QString::fromStdString(name));
+        EXPECT_EQ(!page->contentimageLabel->isHidden() && !page->contentimageLabel->pixmap().isNull(), c.shown);
+    }
+    QFile::remove(fifo);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(DetailPageTest, MainButtonFollowsTheButtonState)

@@ -52,10 +52,11 @@ bool namesOtherModule(const nlohmann::ordered_json &record, const std::optional<
     return asked && named.is_string() && QString::fromStdString(named.get<std::string>()) != *asked;
 }
 
-// A cached picture, or an empty one for no path or an unreadable file.
+// A cached picture, or an empty one for no path, an unreadable file or a
+// file outside the picture cache.
 QPixmap cachedPicture(const nlohmann::ordered_json &path)
 {
-    const QString file = records::text(path);
+    const QString file = DataJsonFormat::cachedPicturePath(records::text(path));
     return file.isEmpty() ? QPixmap() : QPixmap(file);
 }
 
@@ -343,14 +344,14 @@ void Widget::bind_event_filter_to_labels()
 
 void Widget::full_zhutu_image()
 {
-    const QString path = records::textAt(*datainfo, "imgurl");
+    const QString path = DataJsonFormat::cachedPicturePath(records::textAt(*datainfo, "imgurl"));
     kora::consoleLine(QStringLiteral("查看大图：") + path);
     FullpicWidget viewer(path);
 }
 
 void Widget::full_image()
 {
-    const QString path = records::textAt(*datainfo, "descimgurl");
+    const QString path = DataJsonFormat::cachedPicturePath(records::textAt(*datainfo, "descimgurl"));
     kora::consoleLine(QStringLiteral("查看大图：") + path);
     FullpicWidget viewer(path);
 }
