@@ -4,7 +4,6 @@
 #include "kit/core/DotEnv.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/main/DialogAutoAnswer.h"
 #include "module/main/ErrorText.h"
 #include "module/main/KoraApplication.h"
 #include "module/main/StartArguments.h"
@@ -71,7 +70,7 @@ bool send_windows_message()
     return true;
 }
 
-int runKoraMain(int argc, char **argv)
+int runKoraMain(int argc, char **argv, const std::function<void()> &onApplication)
 {
     loadDotEnvBesideProgram();
     qputenv("NO_PROXY", "*");
@@ -134,7 +133,8 @@ int runKoraMain(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("柯拉AI"));
     HttpAjax::setNoticeFunction(
         [](const QString &title, const QString &text) { TopMostMessageBox::information(nullptr, title, text); });
-    DialogAutoAnswer::installFromEnvironment();
+    if (onApplication)
+        onApplication();
 
     auto window = std::make_unique<mainWindow>();
 
