@@ -10,6 +10,8 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/main/MainPlaceholders.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
+#include "module/views/pagedown/myDownIng/WidgetItem.h"
+#include "module/views/pagedown/pageDown.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
 #include "platform/RestoreChannel.h"
@@ -313,7 +315,8 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
 }
 
 // Restart with a running module asks first; a launcher that can't be
-// started keeps the program running.
+// started keeps the program running with everything as it was: modules,
+// downloads and the working folder.
 TEST_F(MainWindowTest, RestartAsksAndStaysWhenNoLauncher)
 {
     ASSERT_TRUE(build());
@@ -324,9 +327,25 @@ TEST_F(MainWindowTest, RestartAsksAndStaysWhenNoLauncher)
     EXPECT_EQ(dialogs.seen[0].text, QStringLiteral("确定要重启应用吗？已启动的模块都会被关闭。"));
     EXPECT_FALSE(exitCode.has_value());
 
+    // Agreed, but there is no launcher beside the test program.
+    const DownRecordPtr queued = makeQueueEntry(QStringLiteral("dl"), {{"install_path", "/nowhere/modules/dl"}});
+    DownProgress.downList.insert(QStringLiteral("dl"), queued);
+    myDownIng::WidgetItem card(window->page_down_widget->myDownIng, queued);
+    QSignalSpy stops(&RunExeList, &RunExeProcessList::stopAllProcess);
+    const QString folder = QDir::currentPath();
+    dialogs.answerNext(true);
+    window->tray_menu_restart->trigger();
+    EXPECT_EQ(dialogs.seen.size(), 2u);
+    EXPECT_FALSE(exitCode.has_value());
+    EXPECT_EQ(stops.size(), 0);
+    EXPECT_TRUE(RunExeList.runProcessList.contains(QStringLiteral("running")));
+    EXPECT_EQ(queued->stop.load(), 0) << "the download was stopped";
+    EXPECT_EQ(QDir::currentPath(), folder);
+    DownProgress.downList.remove(QStringLiteral("dl"));
+
     RunExeList.runProcessList.clear();
-    window->tray_menu_restart->trigger();  // no question; no launcher beside the test program
-    EXPECT_EQ(dialogs.seen.size(), 1u);
+    window->tray_menu_restart->trigger();  // no question
+    EXPECT_EQ(dialogs.seen.size(), 2u);
     EXPECT_FALSE(exitCode.has_value());
 }
 

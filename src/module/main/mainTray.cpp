@@ -18,8 +18,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #include <QTimer>
@@ -131,6 +131,12 @@ void mainWindow::on_click_restart()
         if (!Messages.showMessage(QStringLiteral("确定要重启应用吗？已启动的模块都会被关闭。")))
             return;
     }
+    // Nothing is torn down before we know the launcher can take over.
+    const QFileInfo launcher(platform::launcherProgramPath());
+    if (!launcher.isFile() || !launcher.isExecutable()) {
+        restartFailed();
+        return;
+    }
     stopAllModules();
     stopDownloads();
     start_on_click_restart();
@@ -138,17 +144,21 @@ void mainWindow::on_click_restart()
 
 void mainWindow::start_on_click_restart()
 {
-    const QString folder = platform::installFolder();
+    // The launcher starts in the install folder; our own working folder stays.
     const platform::StartResult started =
-        QDir::setCurrent(folder) ? platform::startProgram(platform::launcherProgramPath(), {}, folder)
-                                 : platform::StartResult{false, 0, QStringLiteral("no install folder")};
+        platform::startProgram(platform::launcherProgramPath(), {}, platform::installFolder());
     if (!started.started) {
-        // Without a launcher nothing would come back: the program stays.
-        consoleLine(QStringLiteral("重启失败"));
-        Messages.showToast(QStringLiteral("重启失败"), {}, QStringLiteral("error"));
+        restartFailed();
         return;
     }
     exitProcess(0);
+}
+
+void mainWindow::restartFailed()
+{
+    // Without a launcher nothing would come back: the program stays.
+    consoleLine(QStringLiteral("重启失败"));
+    Messages.showToast(QStringLiteral("重启失败"), {}, QStringLiteral("error"));
 }
 
 void mainWindow::stopAllModules()

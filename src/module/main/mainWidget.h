@@ -100,6 +100,7 @@ public:
     void exit_tray_app();
     void on_click_restart();
     void start_on_click_restart();
+    void restartFailed();
 
     // Errors that no operation caught: logged, uploaded (rate-limited) and
     // shown; never a second box while one is open.
