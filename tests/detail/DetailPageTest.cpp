@@ -317,10 +317,17 @@ TEST_F(DetailPageTest, FavouritePillTwiceSendsDelThenAdd)
     QSignalSpy removed(&upDataBus, &UpDataSignalBus::del_fav);
     QSignalSpy added(&upDataBus, &UpDataSignalBus::add_fav);
 
+    // The first answer is slow: the second request waits for it, so the
+    // server gets them in the order of the clicks.
+    server.script("POST", "/api/set/addfav",
+                  {Reply::json(FakeWebApi::envelope(nullptr).dump()).after(std::chrono::milliseconds(600)),
+                   Reply::json(FakeWebApi::envelope(nullptr).dump())});
     page->PillPushButton->click();
     EXPECT_EQ(page->PillPushButton->text(), QStringLiteral("加入收藏"));
     page->PillPushButton->click();
     EXPECT_EQ(page->PillPushButton->text(), QStringLiteral("取消收藏"));
+    settle(300);
+    EXPECT_EQ(server.count("POST", "/api/set/addfav"), 1u) << "the second request did not wait for the first answer";
     ASSERT_TRUE(apitest::waitUntil([&] { return server.count("POST", "/api/set/addfav") == 2; }));
     const auto sent = server.requests("POST", "/api/set/addfav");
     std::vector<std::string> types;
@@ -328,8 +335,7 @@ TEST_F(DetailPageTest, FavouritePillTwiceSendsDelThenAdd)
         types.push_back(request.formValue("types").value_or(""));
         EXPECT_EQ(request.formValue("moduleId"), std::optional<std::string>("105"));
     }
-    std::sort(types.begin(), types.end());  // two threads: the order on the wire is not fixed
-    EXPECT_EQ(types, (std::vector<std::string>{"add", "del"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"del", "add"}));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.front().front().toString(), QStringLiteral("Fav"));
     EXPECT_EQ(added.count(), 1);
