@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -347,6 +348,24 @@ TEST_F(MainWindowTest, RestartAsksAndStaysWhenNoLauncher)
     window->tray_menu_restart->trigger();  // no question
     EXPECT_EQ(dialogs.seen.size(), 2u);
     EXPECT_FALSE(exitCode.has_value());
+}
+
+// The shared library folders are made by the constructor; when that fails,
+// so does the constructor.
+TEST_F(MainWindowTest, ConstructorFailsWhenALibraryFolderCannotBeMade)
+{
+    const QByteArray appData = qgetenv("APPDATA");
+    for (const char *blocker : {"KoraAI/library", "KoraAI/library/Libs", "KoraAI/library/torchlibs"}) {
+        SCOPED_TRACE(blocker);
+        QTemporaryDir dir;
+        QDir().mkpath(QFileInfo(dir.filePath(QString::fromLatin1(blocker))).path());
+        QFile file(dir.filePath(QString::fromLatin1(blocker)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("APPDATA", QFile::encodeName(dir.path()));
+        EXPECT_THROW(mainWindow(), std::runtime_error);
+    }
+    qputenv("APPDATA", appData);
 }
 
 TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)

@@ -25,8 +25,11 @@
 #include "platform/RestoreChannel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+
+#include <stdexcept>
 
 using kora::consoleLine;
 
@@ -44,8 +47,10 @@ mainWindow::mainWindow() : fluent::MSFluentWindow(nullptr)
     KoraGlobals.datapath = QDir(platform::appDataFolder()).filePath(QStringLiteral("KoraAI"));
     KoraGlobals.libspath = KoraGlobals.datapath + QStringLiteral("/library/Libs");
     KoraGlobals.torchpath = KoraGlobals.datapath + QStringLiteral("/library/torchlibs");
-    QDir().mkpath(KoraGlobals.libspath);
-    QDir().mkpath(KoraGlobals.torchpath);
+    // Downloads and modules can't do without them: no window without them.
+    for (const QString &folder : {KoraGlobals.libspath, KoraGlobals.torchpath})
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            throw std::runtime_error("cannot create folder " + folder.toStdString());
 
     // Asking for the handle makes the native window now, before it shows.
     KoraGlobals.winId = static_cast<quintptr>(winId());
