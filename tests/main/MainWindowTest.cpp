@@ -281,7 +281,17 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
     EXPECT_EQ(entries, QStringList({"显示主界面", "深色主题", "设置", "重启应用", "退出"}));
     EXPECT_TRUE(window->tray_icon->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable());
 
-    // The first close hides to the tray and remembers the balloon.
+    // Without a notification area a close only minimises: a hidden window
+    // could not be reached again.
+    window->setTrayAvailable([] { return false; });
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("minimized")).isValid());
+    window->showNormal();
+
+    // With one, the first close hides to the tray and remembers the balloon.
+    window->setTrayAvailable([] { return true; });
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(RegWindowSettings.getValue(QStringLiteral("minimized")).toInt(), 1);

@@ -93,6 +93,11 @@ void mainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    if (!trayAvailable_()) {
+        // With no notification area a hidden window could never come back.
+        showMinimized();
+        return;
+    }
     hide();
     tray_icon->show();
     if (first_time_minimized == 0) {

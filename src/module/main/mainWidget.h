@@ -114,6 +114,8 @@ public:
 
     // Tests shorten the wait for modules (the process end is kora::setProcessEnd).
     void setModuleStopWait(int milliseconds) { moduleStopWaitMs_ = milliseconds; }
+    // Whether the desktop has a notification area; tests choose.
+    void setTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
     bool errorBoxOpen() const { return errorBoxOpen_; }
     platform::RestoreServer *restoreServer() const { return restoreServer_.get(); }
 
@@ -164,6 +166,7 @@ private:
     void exitProcess(int code);
 
     int moduleStopWaitMs_ = 5000;
+    std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
     bool errorBoxOpen_ = false;
     std::unique_ptr<platform::RestoreServer> restoreServer_;
 };
