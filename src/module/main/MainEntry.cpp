@@ -2,6 +2,7 @@
 
 #include "kit/core/AppConfig.h"
 #include "kit/core/DotEnv.h"
+#include "kit/fluent/AppTexts.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/main/ErrorText.h"
@@ -131,6 +132,9 @@ int runKoraMain(int argc, char **argv, const std::function<void()> &onApplicatio
     KoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("柯拉AI"));
     QApplication::setApplicationDisplayName(QStringLiteral("柯拉AI"));
+    if (!fluent::installQtChineseTexts(&app))
+        consoleLine(QStringLiteral("未找到 Qt 中文翻译，标准按钮与对话框将显示英文"));
+    fluent::switchOffScrollBarMenus(&app);
     HttpAjax::setNoticeFunction(
         [](const QString &title, const QString &text) { TopMostMessageBox::information(nullptr, title, text); });
     if (onApplication)
