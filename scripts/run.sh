@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Builds the client and runs KoraMain against the fake vendor services on
-# 127.0.0.1: starts kora-fakeserver, writes a development ".env" beside the
-# programs that points at it, and starts KoraMain on your display. Without a
-# display it runs under Xvfb, saves a screenshot of the window into the build
-# folder and stops again.
+# Builds the programs of a run and runs KoraMain against the fake vendor
+# services on 127.0.0.1: starts kora-fakeserver, writes a development ".env"
+# beside the programs that points at it, and starts KoraMain on your display.
+# Without a display it runs under Xvfb, saves a screenshot of the window into
+# the build folder and stops again. Everything the run writes (settings, data,
+# installed demo modules) stays below build/run/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+
+# The programs a run starts; nothing else is built (no tests, no benchmarks).
+programs=(
+  KoraMain          # the client
+  kora-fakeserver   # fake web API and model hub
+  kora-test-module  # the program every demo module installs
+  kora-screenshot   # the window's picture under Xvfb
+)
+bash scripts/build.sh "${programs[@]}"
 build_dir=$(cd "${KORA_BUILD_DIR:-build}" && pwd)
 bin="$build_dir/bin"
 run_dir="$build_dir/run"
@@ -54,13 +63,20 @@ ENV
 chmod 600 "$bin/.env"
 
 # The client's settings and data stay in the build folder, apart from yours.
+# The run has a home folder of its own there, so the proposed install folder
+# ($HOME/KoraAImodules when the home volume is the roomiest) lands there too;
+# the display's key stays where it was.
+export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+export HOME="$run_dir/home"
+mkdir -p "$HOME"
 export XDG_CONFIG_HOME="$run_dir/config" XDG_DATA_HOME="$run_dir/data" XDG_STATE_HOME="$run_dir/state"
 export APPDATA="$run_dir/appdata" PROGRAMDATA="$run_dir/programdata"
 export XDG_RUNTIME_DIR="$run_dir/runtime"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "starting KoraMain on $DISPLAY"
+  echo "starting KoraMain on $DISPLAY; closing its window hides it to the tray (or minimises it)."
+  echo "End the run with the tray menu's \"退出\" or Ctrl-C here."
   (cd "$bin" && "$bin/KoraMain")
   exit 0
 fi
