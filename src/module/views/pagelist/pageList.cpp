@@ -1,7 +1,5 @@
 #include "module/views/pagelist/pageList.h"
 
-#include "module/tools/RecordFields.h"
-
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/loadings/LoadingView.h"
@@ -10,6 +8,8 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
 #include "kit/core/Console.h"
+#include "module/tools/RecordFields.h"
+#include "kit/core/JsonParse.h"
 #include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/DownloadImagesThread.h"
@@ -18,6 +18,8 @@
 
 #include <QSpacerItem>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace pagelist {
 
@@ -60,7 +62,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     httping = false;
     dataFormat = std::make_unique<DataJsonFormat>();
     loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
-    connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::on_column_count);
+    connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::update_column_count);
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     init_pivot_info();
     get_ajax_listdata();
@@ -187,7 +189,10 @@ void Widget::http_done_respone(const QString &path, const QString &answer)
 
 void Widget::handleAnswer(const QString &answer)
 {
-    const Json envelope = Json::parse(answer.toStdString());
+    const std::optional<Json> parsed = kora::parseJson(answer.toStdString());
+    if (!parsed)
+        throw std::runtime_error("the list answer is no JSON text or nests too deeply");
+    const Json &envelope = *parsed;
     if (const std::optional<QString> refusal = webapi::refusalText(envelope)) {
         Messages.showMessage(*refusal);
         showReload();
@@ -264,7 +269,7 @@ void Widget::up_data_done()
     hide_loading();
 }
 
-void Widget::on_column_count(int width)
+void Widget::update_column_count(int width)
 {
     const int columns = columnsForWidth(width);
     if (columns == column_count)
