@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds everything into ./build (or $KORA_BUILD_DIR).
+# Configures and builds into ./build (or $KORA_BUILD_DIR): the targets named
+# as arguments, or everything without arguments.
+#   bash scripts/build.sh [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${KORA_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

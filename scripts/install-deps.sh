@@ -10,7 +10,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   nlohmann-json3-dev libuchardet-dev libcpp-httplib-dev
   7zip libgtest-dev libgmock-dev
-  xvfb xauth x11-utils xdotool fonts-noto-cjk
+  xvfb xauth x11-utils xdotool fonts-noto-cjk qt6-translations-l10n
   dbus util-linux procps
   desktop-file-utils at-spi2-core
 )

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Builds the client and runs it against the fake vendor services on
-# 127.0.0.1 as a release run: starts kora-fakeserver, writes a ".env" beside
-# the programs that points at it, and starts KoraLogin, whose QR code the fake
-# login service "scans" by itself, so that the login hands over to KoraMain.
-# Without a display it runs under Xvfb, saves screenshots of both windows into
-# the build folder and stops again.
+# Builds the programs of a run and runs the client against the fake vendor
+# services on 127.0.0.1 as a release run: starts kora-fakeserver, writes a
+# ".env" beside the programs that points at it, and starts KoraLogin, whose QR
+# code the fake login service "scans" by itself, so that the login hands over
+# to KoraMain. Without a display it runs under Xvfb, saves screenshots of both
+# windows into the build folder and stops again. Everything the run writes
+# (settings, data, installed demo modules) stays below build/run/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
+
+# The programs a run starts; nothing else is built (no tests, no benchmarks).
+programs=(
+  KoraLogin         # the login program, which starts the client
+  KoraMain          # the client
+  kora-fakeserver   # fake web API and model hub
+  kora-test-module  # the program every demo module installs
+  kora-test-installer  # the installer the fake update offer serves
+  kora-screenshot   # the window's picture under Xvfb
+)
+bash scripts/build.sh "${programs[@]}"
 build_dir=$(cd "${KORA_BUILD_DIR:-build}" && pwd)
 bin="$build_dir/bin"
 run_dir="$build_dir/run"
@@ -60,6 +71,12 @@ ENV
 chmod 600 "$bin/.env"
 
 # The client's settings and data stay in the build folder, apart from yours.
+# The run has a home folder of its own there, so the proposed install folder
+# ($HOME/KoraAImodules when the home volume is the roomiest) lands there too;
+# the display's key stays where it was.
+export XAUTHORITY="${XAUTHORITY:-$HOME/.Xauthority}"
+export HOME="$run_dir/home"
+mkdir -p "$HOME"
 export XDG_CONFIG_HOME="$run_dir/config" XDG_DATA_HOME="$run_dir/data" XDG_STATE_HOME="$run_dir/state"
 export APPDATA="$run_dir/appdata" PROGRAMDATA="$run_dir/programdata"
 export XDG_RUNTIME_DIR="$run_dir/runtime"
@@ -70,7 +87,8 @@ settings="$XDG_CONFIG_HOME/Vantoro/WindowSettings.conf"
 
 # KoraLogin starts without arguments, as KoraMain's hand-over starts it.
 if [ -n "${DISPLAY:-}" ] && xdotool getdisplaygeometry >/dev/null 2>&1; then
-  echo "starting KoraLogin on $DISPLAY"
+  echo "starting KoraLogin on $DISPLAY; after the login, closing KoraMain's window hides it to the tray (or"
+  echo "minimises it). End the run with the tray menu's \"退出\" or Ctrl-C here."
   (cd "$bin" && "$bin/KoraLogin")
   exit 0
 fi

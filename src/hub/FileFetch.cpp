@@ -105,7 +105,8 @@ qint64 entrySize(const Entry &entry)
 
 void file_integrity_validation(const QString &file, const QString &expected, const QString &actual)
 {
-    if (actual == expected)
+    // Hex digits mean the same in either case.
+    if (!expected.isEmpty() && actual.compare(expected, Qt::CaseInsensitive) == 0)
         return;
     QFile::remove(file);
     const QString message = QStringLiteral("File %1 integrity check failed, expected sha256 signature is %2, actual is "

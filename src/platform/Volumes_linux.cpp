@@ -11,6 +11,16 @@
 namespace platform {
 namespace {
 
+// Kernel views that hold no user data; tmpfs is a volume a user may pick.
+bool isKernelFileSystem(const QByteArray &type)
+{
+    static const QSet<QByteArray> kernel = {
+        "proc", "sysfs", "devtmpfs", "devpts", "cgroup", "cgroup2", "securityfs", "pstore", "debugfs", "tracefs",
+        "configfs", "fusectl", "mqueue", "hugetlbfs", "bpf", "autofs", "binfmt_misc", "nsfs", "efivarfs", "rpc_pipefs",
+    };
+    return kernel.contains(type);
+}
+
 bool isPseudoFileSystem(const QByteArray &type)
 {
     static const QSet<QByteArray> pseudo = {
@@ -83,6 +93,16 @@ public:
         const qint64 bytes = info.bytesTotal();
         return bytes < 0 ? std::nullopt : std::optional<qint64>(bytes);
     }
+
+    QString volumeHolding(const QString &realPath) const override
+    {
+        const QStorageInfo info(realPath);
+        if (!info.isValid() || !info.isReady() || isKernelFileSystem(info.fileSystemType()))
+            return {};
+        return info.rootPath();
+    }
+
+    QString systemVolume() const override { return rootVolumePath(); }
 };
 
 const SystemVolumes &systemVolumes()
@@ -106,10 +126,30 @@ void setVolumeProvider(const VolumeProvider *provider)
     g_override.store(provider);
 }
 
+QString VolumeProvider::volumeHolding(const QString &realPath) const
+{
+    QString best;
+    qsizetype bestLength = -1;
+    for (const QString &root : roots()) {
+        const QString canonical = QFileInfo(root).canonicalFilePath();
+        const QString cleanRoot = canonical.isEmpty() ? QDir::cleanPath(root) : canonical;
+        if (rootPrefixes(cleanRoot, realPath) && cleanRoot.size() > bestLength) {
+            best = root;
+            bestLength = cleanRoot.size();
+        }
+    }
+    return best;
+}
+
+QString VolumeProvider::systemVolume() const
+{
+    const QStringList all = roots();
+    return all.isEmpty() ? QString() : all.front();
+}
+
 QString systemVolumeRoot()
 {
-    const QStringList roots = volumes().roots();
-    return roots.isEmpty() ? QString() : roots.front();
+    return volumes().systemVolume();
 }
 
 QString volumeOf(const QString &path)
@@ -131,17 +171,7 @@ QString volumeOf(const QString &path)
     }
     if (real.isEmpty())
         return {};
-    QString best;
-    qsizetype bestLength = -1;
-    for (const QString &root : volumes().roots()) {
-        const QString canonical = QFileInfo(root).canonicalFilePath();
-        const QString cleanRoot = canonical.isEmpty() ? QDir::cleanPath(root) : canonical;
-        if (rootPrefixes(cleanRoot, real) && cleanRoot.size() > bestLength) {
-            best = root;
-            bestLength = cleanRoot.size();
-        }
-    }
-    return best;
+    return volumes().volumeHolding(real);
 }
 
 bool isVolumeRoot(const QString &path)

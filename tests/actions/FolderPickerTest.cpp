@@ -5,6 +5,8 @@
 #include "kit/fluent/Theme.h"
 #include "widgets/WidgetTestSupport.h"
 
+#include <QStorageInfo>
+
 #include <unistd.h>
 
 using namespace actionstest;
@@ -113,6 +115,25 @@ TEST_F(FolderPicker, PathTestOnThreeVolumes)
     volumes.free[d] = std::nullopt;
     EXPECT_FALSE(p.select_folder_done(d + QStringLiteral("/x")));
     EXPECT_EQ(errorLine(p), QStringLiteral("选择的盘符不存在，请重新选择。"));
+}
+
+// On the machine's real volumes a folder outside every drive root (below
+// /tmp, say) is on a volume all the same: it passes, with that volume's room.
+TEST_F(FolderPicker, AnyFolderOnAMountedVolumePassesWithThatVolumesRoom)
+{
+    platform::setVolumeProvider(nullptr);
+    KoraGlobals.drivesList = {QStringLiteral("/a"), QStringLiteral("/b")};  // two drives: no system-volume rule
+    const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    const QString volume = QStorageInfo(temp).rootPath();
+    FolderSelector p(nullptr, pickerRecord("0.01GB"));
+    const bool passed = p.select_folder_done(temp + QStringLiteral("/kora-picker/models"));
+    platform::setVolumeProvider(&volumes);
+    if (QStorageInfo(temp).bytesAvailable() < 9 * GB)
+        GTEST_SKIP() << "too little room below " << temp.toStdString();
+    EXPECT_TRUE(passed) << errorLine(p).toStdString();
+    EXPECT_EQ(errorLine(p), QString());
+    EXPECT_TRUE(p.CaptionLabel_2->text().startsWith(volume + QStringLiteral("盘剩余空间：")))
+        << p.CaptionLabel_2->text().toStdString();
 }
 
 TEST_F(FolderPicker, FreeSpaceLineAndTheRequiredBytes)

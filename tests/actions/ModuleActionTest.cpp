@@ -303,6 +303,52 @@ TEST_F(ModuleAction, StartAsksOnlyWhenTwoOrMoreModulesRun)
     }
 }
 
+// A detail page that reloads, or a card that is refilled, replaces its record
+// while the picker or the start question is open: the operation goes on with
+// the record the user clicked.
+TEST_F(ModuleAction, CallerReplacingItsRecordDuringADialogChangesNothing)
+{
+    const Json other = {{"id", "8"}, {"name", "other"}, {"imgurl", ""},
+                        {"btninfo", {{"name", "other"}, {"title", "别的模块"}, {"size", "1GB"}, {"yugao", false},
+                                     {"ondown", true}, {"isdown", true}, {"type", "start"}, {"isupdate", false}}}};
+    {
+        SCOPED_TRACE("picker");
+        ModuleRecord held = demoRecord();
+        DialogScript script(&window);
+        script.picker([&](folderselector::FolderSelector *p) {
+            held = makeModuleRecord(other);
+            p->LineEdit->setText(volume("e"));
+            p->PrimaryPushButton->click();
+        });
+        click(held, script);
+        const DownRecordPtr entry = DownProgress.downList.find(QStringLiteral("demo"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->btninfo["install_path"], (volume("e") + QStringLiteral("/KoraAImodules/modules/demo")).toStdString());
+        EXPECT_FALSE(DownProgress.downList.contains(QStringLiteral("other")));
+        EXPECT_EQ((*held)["btninfo"].count("install_path"), 0u);
+    }
+    {
+        SCOPED_TRACE("start question");
+        RunExeList.runProcessList[QStringLiteral("a")] = &runner1;
+        RunExeList.runProcessList[QStringLiteral("b")] = &runner2;
+        ModuleRecord held = demoRecord({{"isdown", true}, {"type", "start"}});
+        const Json clicked = *held;
+        DialogScript script(&window);
+        script.add([&](QWidget *scope) {
+            auto *box = testenv::takeOpenDialog<fluent::MessageBox>(scope);
+            if (!box)
+                return false;
+            held = makeModuleRecord(other);
+            testenv::answer(box, true);
+            return true;
+        });
+        click(held, script);
+        ASSERT_EQ(starts.size(), 1);
+        EXPECT_EQ(starts[0][0].value<Json>(), clicked);
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(ModuleAction, MissingFieldOrSizeGoesToTheErrorHandler)
 {
     DialogScript script(&window);

@@ -40,6 +40,20 @@ TEST(FakeServerProgram, ServesTheWebApiAndStopsOnSigterm)
     EXPECT_EQ(answer["data"]["appUpdate"]["red"], true);
     EXPECT_EQ(answer["data"]["appUpdate"]["show"], true);
 
+    // The catalogue's sizes are those of the demo downloads: a few MB each.
+    AjaxParams all;
+    all.set(QStringLiteral("sort"), QStringLiteral("all"));
+    const Json list = HttpAjax().get_ajax(QStringLiteral("get/getlist"), all);
+    ASSERT_TRUE(list["data"]["list"].is_array()) << list.dump();
+    ASSERT_FALSE(list["data"]["list"].empty());
+    for (const auto &m : list["data"]["list"]) {
+        const QString size = QString::fromStdString(m["btninfo"]["size"].get<std::string>());
+        ASSERT_TRUE(size.endsWith(QStringLiteral("GB"))) << size.toStdString();
+        const double gb = size.chopped(2).toDouble();
+        EXPECT_GT(gb, 0.002) << size.toStdString();
+        EXPECT_LT(gb, 0.01) << size.toStdString();
+    }
+
     server.terminate();  // SIGTERM
     ASSERT_TRUE(server.waitForFinished(5000));
     EXPECT_EQ(server.exitStatus(), QProcess::NormalExit);

@@ -7,6 +7,10 @@
 #include "module/views/pagedetail/CustomPixmapLabel.h"
 #include "widgets/WidgetTestSupport.h"
 
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
 #include <QSignalSpy>
 
 using namespace detailtest;
@@ -134,6 +138,46 @@ TEST_F(DetailPageTest, DescriptionPictureIsHiddenForTheNextModule)
     openAndDraw(QStringLiteral("B"));
     EXPECT_TRUE(page->contentimageLabel->isHidden());
     EXPECT_TRUE(page->iconLabel->pixmap().isNull());
+}
+
+// Pictures come only from the picture cache, by name, and only regular files:
+// a path the server sends is never opened, a FIFO never read.
+TEST_F(DetailPageTest, PicturesOutsideTheCacheOrNotRegularFilesAreNotShown)
+{
+    QTemporaryDir outside;
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString localPicture = outside.filePath(QStringLiteral("local.png"));
+    ASSERT_TRUE(image.save(localPicture, "PNG"));
+    cachePicture(QStringLiteral("good_desc.png"), 50, 50);
+    const QString fifo = DataJsonFormat::cacheFolder() + QStringLiteral("/fifo_desc.png");
+    QFile::remove(fifo);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+
+    const struct {
+        const char *what;
+        const char *descimgname;
+        QString descimgurl;
+        bool shown;
+    } cases[] = {
+        {"cached by name", "good_desc.png", QString(), true},
+        {"server path without name", "", localPicture, false},
+        {"FIFO in the cache", "fifo_desc.png", QString(), false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "P" + std::to_string(++n);
+        Json r = moduleRecord(name);
+        r["descimgname"] = c.descimgname;
+        if (!c.descimgurl.isEmpty())
+            r["descimgurl"] = c.descimgurl.toStdString();
+        answerWith(Json::array({r}));
+        openAndDraw(QString::fromStdString(name));
+        EXPECT_EQ(!page->contentimageLabel->isHidden() && !page->contentimageLabel->pixmap().isNull(), c.shown);
+    }
+    QFile::remove(fifo);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(DetailPageTest, MainButtonFollowsTheButtonState)
@@ -273,10 +317,17 @@ TEST_F(DetailPageTest, FavouritePillTwiceSendsDelThenAdd)
     QSignalSpy removed(&upDataBus, &UpDataSignalBus::del_fav);
     QSignalSpy added(&upDataBus, &UpDataSignalBus::add_fav);
 
+    // The first answer is slow: the second request waits for it, so the
+    // server gets them in the order of the clicks.
+    server.script("POST", "/api/set/addfav",
+                  {Reply::json(FakeWebApi::envelope(nullptr).dump()).after(std::chrono::milliseconds(600)),
+                   Reply::json(FakeWebApi::envelope(nullptr).dump())});
     page->PillPushButton->click();
     EXPECT_EQ(page->PillPushButton->text(), QStringLiteral("加入收藏"));
     page->PillPushButton->click();
     EXPECT_EQ(page->PillPushButton->text(), QStringLiteral("取消收藏"));
+    settle(300);
+    EXPECT_EQ(server.count("POST", "/api/set/addfav"), 1u) << "the second request did not wait for the first answer";
     ASSERT_TRUE(apitest::waitUntil([&] { return server.count("POST", "/api/set/addfav") == 2; }));
     const auto sent = server.requests("POST", "/api/set/addfav");
     std::vector<std::string> types;
@@ -284,8 +335,7 @@ TEST_F(DetailPageTest, FavouritePillTwiceSendsDelThenAdd)
         types.push_back(request.formValue("types").value_or(""));
         EXPECT_EQ(request.formValue("moduleId"), std::optional<std::string>("105"));
     }
-    std::sort(types.begin(), types.end());  // two threads: the order on the wire is not fixed
-    EXPECT_EQ(types, (std::vector<std::string>{"add", "del"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"del", "add"}));
     ASSERT_EQ(removed.count(), 1);
     EXPECT_EQ(removed.front().front().toString(), QStringLiteral("Fav"));
     EXPECT_EQ(added.count(), 1);

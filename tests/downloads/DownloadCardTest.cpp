@@ -5,6 +5,7 @@
 
 #include "module/common/signals/SignalBus.h"
 #include "module/views/pagedown/myDownIng/DownloadThread.h"
+#include "support/Dialogs.h"
 
 #include <QSignalSpy>
 
@@ -61,6 +62,16 @@ protected:
     QSignalSpy doneSpy{&DownProgress, &DownListProgress::down_done};
     QSignalSpy errorSpy{&DownProgress, &DownListProgress::down_error};
 };
+
+// The step with key set to value; a discarded value removes the key.
+Json with(Json step, const char *key, const Json &value)
+{
+    if (value.is_discarded())
+        step.erase(key);
+    else
+        step[key] = value;
+    return step;
+}
 
 bool ended(QSignalSpy &done, QSignalSpy &error)
 {
@@ -273,6 +284,130 @@ TEST_F(DownloadCardTest, ProgressTickReadsTheRecordOnTheInjectedClock)
     myDownIng::CardTiming::current().now = savedTiming.now;
     card->TwostopDownload();
     ASSERT_TRUE(waitUntil([&] { return !card->worker()->isRunning(); }, 20000));
+}
+
+TEST_F(DownloadCardTest, StepFieldsOfTheWrongKindEndTheCardAndTheQueueMovesOn)
+{
+    const char *failed = "下载失败了，请重试。";
+    const struct {
+        const char *what;
+        Json plan;
+        const char *shown;  // nullptr: installed
+    } cases[] = {
+        {"type null", Json::array({with(modelStep(), "type", nullptr)}), nullptr},
+        {"type a number", Json::array({with(modelStep(), "type", 5)}), failed},
+        {"type a list", Json::array({with(modelStep(), "type", Json::array({"torchlibs"}))}), failed},
+        {"tips null", Json::array({with(modelStep(), "tips", nullptr)}), nullptr},
+        {"tips missing", Json::array({with(modelStep(), "tips", Json(Json::value_t::discarded))}), nullptr},
+        {"tips a number", Json::array({with(modelStep(), "tips", 3)}), failed},
+        {"tips a record", Json::array({with(modelStep(), "tips", {{"a", 1}})}), failed},
+        {"dirname a number", Json::array({with(torchStep(), "dirname", 7)}), failed},
+        {"step a number", Json::array({5}), failed},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        doneSpy.clear();
+        errorSpy.clear();
+        setPlan(c.plan);
+        const QString name = QStringLiteral("demo%1").arg(++n);
+        auto card = startCard(name);
+        ASSERT_TRUE(waitUntil([&] { return ended(doneSpy, errorSpy); }, 30000)) << card->CaptionLabel->text().toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(doneSpy.size(), c.shown ? 0 : 1);
+        EXPECT_EQ(errorSpy.size(), c.shown ? 1 : 0);
+        if (c.shown)
+            EXPECT_EQ(card->CaptionLabel->text(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(DownProgress.downList.contains(name));
+    }
+}
+
+// The worker's thread ends before its queued report reaches the card: a tick
+// in between must neither fail a healthy card nor let the late report drive
+// one that has ended.
+TEST_F(DownloadCardTest, AReportLandingAfterTheTickEndsTheCardExactlyOnce)
+{
+    myDownIng::CardTiming::current().tick = std::chrono::hours(1);  // only the test ticks
+    const char *failed = "下载失败了，请重试。";
+    const struct {
+        const char *what;
+        Json plan;
+        bool failStep;
+        bool endCardFirst;
+        const char *shown;  // nullptr: installed
+    } cases[] = {
+        {"last step", Json::array({modelStep()}), false, false, nullptr},
+        {"middle step", Json::array({modelStep(), appStep()}), false, false, nullptr},
+        {"failed step", Json::array({modelStep()}), true, false, failed},
+        {"card ended meanwhile", Json::array({modelStep()}), false, true, "已结束"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        doneSpy.clear();
+        errorSpy.clear();
+        hub.clearFaults();
+        if (c.failStep) {
+            fakeserver::FileFault gone;
+            gone.statuses = std::vector<int>(12, 404);
+            hub.setFault("model.bin", gone);
+        }
+        setPlan(c.plan);
+        auto card = startCard();
+        WidgetItem *seen = card.get();
+        // Posted at the step start, so it runs before the step's report.
+        const auto hold = QObject::connect(&signalBus, &MainSignalBus::RedDotSignal, seen, [&, seen](const QString &, bool on) {
+            if (!on)
+                return;
+            QMetaObject::invokeMethod(seen, [&, seen] {
+                seen->worker()->wait();
+                if (c.endCardFirst)
+                    seen->on_error_complete(QStringLiteral("已结束"));
+                else
+                    seen->updateProgress();
+            }, Qt::QueuedConnection);
+        });
+        const bool finished = waitUntil([&] { return ended(doneSpy, errorSpy); }, 30000);
+        QTest::qWait(200);
+        QObject::disconnect(hold);
+        ASSERT_TRUE(finished);
+        EXPECT_EQ(doneSpy.size(), c.shown ? 0 : 1);
+        EXPECT_EQ(errorSpy.size(), c.shown ? 1 : 0);
+        if (c.shown)
+            EXPECT_EQ(card->CaptionLabel->text(), QString::fromUtf8(c.shown));
+        EXPECT_FALSE(DownProgress.downList.contains(QStringLiteral("demo")));
+    }
+}
+
+TEST_F(DownloadCardTest, AStepThatEndsBetweenTwoTicksStillShowsWhatItFetched)
+{
+    myDownIng::CardTiming::current().tick = std::chrono::hours(1);
+    setPlan(Json::array({modelStep()}));
+    auto card = startCard();
+    ASSERT_TRUE(waitUntil([&] { return ended(doneSpy, errorSpy); }, 30000));
+    ASSERT_EQ(doneSpy.size(), 1);
+    EXPECT_EQ(card->CaptionLabel_2->text(), QStringLiteral("0.19MB"));  // model.bin: 200000 bytes
+    EXPECT_NE(card->CaptionLabel_4->text(), QStringLiteral("1.2GB")) << "the step's own total replaces the catalogue's";
+}
+
+TEST_F(DownloadCardTest, AFailedInstallEndsTheCardOnlyAfterItsMessageIsClosed)
+{
+    setPlan(Json::array({with(appStep(), "password", "wrong")}));
+    testenv::BoxAnswerer boxes;
+    int reportsWhileOpen = -1;
+    QString statusWhileOpen;
+    auto card = startCard();
+    boxes.onOpen = [&](fluent::MessageBox *) {
+        reportsWhileOpen = int(errorSpy.size() + doneSpy.size());
+        statusWhileOpen = card->CaptionLabel->text();
+    };
+    ASSERT_TRUE(waitUntil([&] { return ended(doneSpy, errorSpy); }, 30000));
+    EXPECT_EQ(boxes.texts(), QStringList{QStringLiteral("检测模块一致性失败，安装过程可能被阻断，请重新安装。")});
+    EXPECT_EQ(reportsWhileOpen, 0);
+    EXPECT_NE(statusWhileOpen, QStringLiteral("检测模块一致性失败"));
+    EXPECT_EQ(card->CaptionLabel->text(), QStringLiteral("检测模块一致性失败"));
+    EXPECT_EQ(errorSpy.size(), 1);
+    EXPECT_EQ(doneSpy.size(), 0);
+    EXPECT_FALSE(DownProgress.downList.contains(QStringLiteral("demo")));
 }
 
 TEST_F(DownloadCardTest, CancelWhileWaitingTakesOnlyItsOwnEntry)

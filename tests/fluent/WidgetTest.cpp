@@ -1,6 +1,7 @@
 #include "FluentTestSupport.h"
 #include "support/Wait.h"
 
+#include "kit/fluent/AppTexts.h"
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Card.h"
 #include "kit/fluent/Hyperlink.h"
@@ -14,13 +15,17 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace fluent;
 using fluenttest::countColor;
@@ -473,4 +478,20 @@ TEST(FluentIconTest, GlyphFromTheNameRecordsCarry)
         if (icon)
             EXPECT_EQ(icon->glyph(), *c.glyph) << c.name;
     }
+}
+
+// Qt's own texts speak Chinese, and no scroll bar offers Qt's default menu
+// (its colours don't follow the theme).
+TEST(AppTexts, QtTextsAreChineseAndScrollBarsHaveNoMenu)
+{
+    ASSERT_TRUE(fluent::installQtChineseTexts(qApp)) << "qt6-translations-l10n is missing";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
+
+    fluent::switchOffScrollBarMenus(qApp);
+    QScrollArea area;
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.show();
+    EXPECT_EQ(area.verticalScrollBar()->contextMenuPolicy(), Qt::NoContextMenu);
 }

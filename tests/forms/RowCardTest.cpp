@@ -99,14 +99,17 @@ TEST_F(RowCardTest, TagsFillFromTheLeftAndButtonsStayHidden)
     EXPECT_EQ(card._name, "other");
 }
 
-TEST_F(RowCardTest, MissingTagsStopTheFillAfterTitleAndCaption)
+// Display fields the server left out fill as empty, as on the catalogue card.
+TEST_F(RowCardTest, MissingTagsAndDescriptionFillAsEmpty)
 {
     pageCommonWidget card;
     card.set_page_common_data(record("demo", 4));
     ModuleRecord item = record("bare", 0);
     item->erase("tags");
-    EXPECT_THROW(card.set_page_common_data(item), nlohmann::json::exception);
+    (*item)["btninfo"].erase("desc");
+    EXPECT_NO_THROW(card.set_page_common_data(item));
     EXPECT_EQ(card.Title->text(), "标题 bare");
+    EXPECT_EQ(card.CaptionLabel->text(), QString());
     EXPECT_EQ(formtest::shownButtonTexts(card.horizontalLayout_4), QStringList());
     expectButtonsHidden(card);
 }

@@ -38,6 +38,7 @@ protected:
                             {hubFile("small.bin", kSmall, 7), hubFile("large/weights.bin", kLarge, 11),
                              hubFile("empty.txt", 0, 3), hubFile("nodigest.bin", 3000, 5, HubFile::Digest::Absent),
                              hubFile("wrongdigest.bin", 3000, 5, HubFile::Digest::Wrong),
+                             hubFile("upperdigest.bin", 3000, 6, HubFile::Digest::UpperCase),
                              hubFile("big.bin", kBig, 13)}));
         auto [temp, cache] = create_temporary_directory_and_cache("acme/tts", {}, cacheDir(), "model");
         tempDir = temp;
@@ -281,6 +282,12 @@ TEST_F(TransferTest, DigestMismatchDeletesAndAbsenceStores)
     Entry emptyDigest = entryOf("small.bin");
     emptyDigest["Sha256"] = "";
     EXPECT_THROW(fetch("small.bin", emptyDigest), FileIntegrityError);
+
+    // Hex digits in upper case, as the hub lists them and as a record holds them.
+    EXPECT_EQ(readFile(fetch("upperdigest.bin")), body(6, 0, 3000));
+    Entry upper = entryOf("small.bin");
+    upper["Sha256"] = QString::fromStdString(upper["Sha256"].get<std::string>()).toUpper().toStdString();
+    EXPECT_NO_THROW(fetch("small.bin", upper));
 }
 
 TEST_F(TransferTest, ParallelPartsRunFourAtATimeOrAsTheSettingSays)

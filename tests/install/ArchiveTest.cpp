@@ -280,3 +280,25 @@ TEST_F(Archives, CancelEndsTheRunningTool)
     // A cancelled reader refuses later work at once.
     EXPECT_FALSE(zip.extract(at(QStringLiteral("any.7z")), QString(), at(QStringLiteral("out"))).ok);
 }
+
+// A listing whose sizes add up to more than the target's volume holds is
+// refused before 7zz unpacks anything: a bomb would fill the disk first.
+TEST_F(Archives, RefusesAnArchiveLargerThanTheFreeSpaceBeforeUnpacking)
+{
+    const QString src = makeSource();
+    makeArchive(at(QStringLiteral("big.7z")), src, {QStringLiteral("readme.txt"), QStringLiteral("bin")}, QString(), {});
+    const QString record = at(QStringLiteral("record.txt"));
+    const QString real = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    // The real listing, every file said to hold a petabyte.
+    ToolWrapper wrapper(at(QStringLiteral("tool/7zz")),
+                        QStringLiteral("echo \"$1\" >> '%1'\n"
+                                       "if [ \"$1\" = l ]; then '%2' \"$@\" | sed 's/^Size = [1-9].*/Size = 1000000000000000/'; "
+                                       "exit 0; fi\nexec '%2' \"$@\"\n")
+                            .arg(record, real)
+                            .toUtf8());
+    const auto result = unpack(at(QStringLiteral("big.7z")), QString(), at(QStringLiteral("out/deeper")));
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("free"))) << result.error.toStdString();
+    EXPECT_EQ(readFile(record).trimmed(), QByteArray("l")) << "nothing but the listing ran";
+    EXPECT_FALSE(QFileInfo::exists(at(QStringLiteral("out"))));
+}

@@ -1,8 +1,11 @@
 #pragma once
-// Runs the built KoraMain as a real process: copied into an installation
-// layout of its own ("install/drivers/KoraMain", so no ".env" of the build
-// folder applies), against the fake web API, with every dialog answered and
-// written to its output (KORA_TEST_DIALOG_ANSWERS).
+// Runs the main program as a real process: the CMake target
+// KoraMainTestVariant (KoraMain plus the dialog answerer of DialogAutoAnswer.h;
+// a test program that uses this header adds it as a dependency and defines
+// KORAMAIN_PROGRAM="$<TARGET_FILE:KoraMainTestVariant>"), copied into an
+// installation layout of its own ("install/drivers/KoraMain", so no ".env" of
+// the build folder applies), against the fake web API, with every dialog
+// answered and written to its output (KORA_TEST_DIALOG_ANSWERS).
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/FakeWebApi.h"
 #include "module/common/utils/RegSetting.h"

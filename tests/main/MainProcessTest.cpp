@@ -251,3 +251,17 @@ TEST_F(MainProcessTest, DevelopmentRun)
     main.terminate();
     EXPECT_FALSE(main.output().contains(QStringLiteral("dev-token-123456")));
 }
+
+// The dialog answerer lives only in the test variant: the shipped program
+// carries neither its switch nor its code.
+TEST(ShippedMainProgram, HasNoDialogAnswerer)
+{
+    QFile shipped(QStringLiteral(SHIPPED_KORAMAIN_PROGRAM));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shipped.readAll();
+    EXPECT_FALSE(bytes.contains("KORA_TEST_")) << "a test switch is compiled into KoraMain";
+    EXPECT_FALSE(bytes.contains("DialogAutoAnswer"));
+    QFile variant(QStringLiteral(KORAMAIN_PROGRAM));
+    ASSERT_TRUE(variant.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(variant.readAll().contains("KORA_TEST_DIALOG_ANSWERS")) << "the scan finds what it looks for";
+}

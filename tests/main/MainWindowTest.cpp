@@ -10,6 +10,8 @@
 #include "module/common/signals/SignalBus.h"
 #include "module/main/MainParts.h"
 #include "module/views/pagedown/myDownIng/Widget.h"
+#include "module/views/pagedown/myDownIng/WidgetItem.h"
+#include "module/views/pagedown/pageDown.h"
 #include "module/tools/Encryptor.h"
 #include "module/tools/ErrorLog.h"
 #include "platform/RestoreChannel.h"
@@ -20,6 +22,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <thread>
@@ -108,6 +111,7 @@ TEST_F(MainWindowTest, AboutMenuWithoutItsTextGoesToTheErrorHandler)
     Json data = api->startupData();
     data["aboutInfo"].erase("text");
     ASSERT_TRUE(build(data));
+    window->installExceptionHandler();
     dialogs.answerNext(false);
     clickRow(window->navigationInterface->widget(QStringLiteral("about")));
     ASSERT_EQ(dialogs.seen.size(), 1u);
@@ -205,6 +209,7 @@ TEST_F(MainWindowTest, ModuleStartRefusalsAndDelay)
     EXPECT_TRUE(waitUntil([] { return !RunExeList.runProcessList.contains(QStringLiteral("mod-a")); }, 2000));
 
     // A record whose runner names no module goes to the error handler.
+    window->installExceptionHandler();
     dialogs.answerNext(false);
     emit signalBus.startModuleApp(Json{{"name", "x"}});
     ASSERT_EQ(dialogs.seen.size(), 1u);
@@ -382,7 +387,17 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
     EXPECT_EQ(entries, QStringList({"显示主界面", "深色主题", "设置", "重启应用", "退出"}));
     EXPECT_TRUE(window->tray_icon->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable());
 
-    // The first close hides to the tray and remembers the balloon.
+    // Without a notification area a close only minimises: a hidden window
+    // could not be reached again.
+    window->setTrayAvailable([] { return false; });
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("minimized")).isValid());
+    window->showNormal();
+
+    // With one, the first close hides to the tray and remembers the balloon.
+    window->setTrayAvailable([] { return true; });
     window->close();
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(RegWindowSettings.getValue(QStringLiteral("minimized")).toInt(), 1);
@@ -417,7 +432,8 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
 }
 
 // Restart with a running module asks first; a launcher that can't be
-// started keeps the program running.
+// started keeps the program running with everything as it was: modules,
+// downloads and the working folder.
 TEST_F(MainWindowTest, RestartAsksAndStaysWhenNoLauncher)
 {
     ASSERT_TRUE(build());
@@ -428,16 +444,51 @@ TEST_F(MainWindowTest, RestartAsksAndStaysWhenNoLauncher)
     EXPECT_EQ(dialogs.seen[0].text, QStringLiteral("确定要重启应用吗？已启动的模块都会被关闭。"));
     EXPECT_FALSE(exitCode.has_value());
 
-    RunExeList.runProcessList.clear();
-    window->tray_menu_restart->trigger();  // no question; no launcher beside the test program
-    EXPECT_EQ(dialogs.seen.size(), 1u);
+    // Agreed, but there is no launcher beside the test program.
+    const DownRecordPtr queued = makeQueueEntry(QStringLiteral("dl"), {{"install_path", "/nowhere/modules/dl"}});
+    DownProgress.downList.insert(QStringLiteral("dl"), queued);
+    myDownIng::WidgetItem card(window->page_down_widget->myDownIng, queued);
+    QSignalSpy stops(&RunExeList, &RunExeProcessList::stopAllProcess);
+    const QString folder = QDir::currentPath();
+    dialogs.answerNext(true);
+    window->tray_menu_restart->trigger();
+    EXPECT_EQ(dialogs.seen.size(), 2u);
     EXPECT_FALSE(exitCode.has_value());
+    EXPECT_EQ(stops.size(), 0);
+    EXPECT_TRUE(RunExeList.runProcessList.contains(QStringLiteral("running")));
+    EXPECT_EQ(queued->stop.load(), 0) << "the download was stopped";
+    EXPECT_EQ(QDir::currentPath(), folder);
+    DownProgress.downList.remove(QStringLiteral("dl"));
+
+    RunExeList.runProcessList.clear();
+    window->tray_menu_restart->trigger();  // no question
+    EXPECT_EQ(dialogs.seen.size(), 2u);
+    EXPECT_FALSE(exitCode.has_value());
+}
+
+// The shared library folders are made by the constructor; when that fails,
+// so does the constructor.
+TEST_F(MainWindowTest, ConstructorFailsWhenALibraryFolderCannotBeMade)
+{
+    const QByteArray appData = qgetenv("APPDATA");
+    for (const char *blocker : {"KoraAI/library", "KoraAI/library/Libs", "KoraAI/library/torchlibs"}) {
+        SCOPED_TRACE(blocker);
+        QTemporaryDir dir;
+        QDir().mkpath(QFileInfo(dir.filePath(QString::fromLatin1(blocker))).path());
+        QFile file(dir.filePath(QString::fromLatin1(blocker)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        qputenv("APPDATA", QFile::encodeName(dir.path()));
+        EXPECT_THROW(mainWindow(), std::runtime_error);
+    }
+    qputenv("APPDATA", appData);
 }
 
 TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
 {
     ASSERT_TRUE(build());
     window->show();
+    window->installExceptionHandler();
     double now = 1000.0;
     toolUpLog.setClock([&now] { return now; });
     toolUpLog.error_uptime = 0;
@@ -449,7 +500,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     QTimer::singleShot(0, qApp, [&] {
         ++boxes;
         QTimer::singleShot(0, qApp, [&] {
-            window->guarded("nested", [] { throw std::runtime_error("second failure"); });
+            guarded([] { throw std::runtime_error("second failure"); });
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->windowTitle(), QStringLiteral("异常错误"));
@@ -457,7 +508,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
             box->button(QMessageBox::Ok)->click();
         });
     });
-    window->guarded("test", [] { throw std::runtime_error("first failure dev-token-SECRET"); });
+    guarded([] { throw std::runtime_error("first failure dev-token-SECRET"); });
     EXPECT_EQ(boxes, 1);
     EXPECT_FALSE(window->errorBoxOpen());
     const QString copied = QGuiApplication::clipboard()->text();
@@ -471,7 +522,7 @@ TEST_F(MainWindowTest, ErrorHandlerBoxUploadAndNoNesting)
     now += 11;
     dialogs.answerNext(false);
     KoraGlobals.token = QStringLiteral("token-in-text-123");
-    window->guarded("later", [] { throw std::runtime_error("failure with token-in-text-123"); });
+    guarded([] { throw std::runtime_error("failure with token-in-text-123"); });
     EXPECT_TRUE(waitUntil([&] { return server.requests("POST", "/api/set/addErrorLog").size() == before + 2; }));
     const auto uploads = server.requests("POST", "/api/set/addErrorLog");
     const QString report = Encryptor.decrypt(QString::fromStdString(uploads.back().formValue("message_encrypt").value_or(""))).value_or(QString());

@@ -7,6 +7,7 @@
 #include "module/common/globals/UnexpectedError.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QSignalSpy>
 
 using namespace moduletest;
@@ -52,6 +53,13 @@ QStringList runLogLines()
 TEST_F(RunnerTest, ModuleGetsOneArgumentThatDecryptsToItsStartInformation)
 {
     qputenv("KORA_SESSION_TOKEN", "handed-over-session-token");
+    // Our own settings stay with us; the text key is shared with modules.
+    const char *ours[] = {"KORA_SIGN_PREFIX", "KORA_SIGN_OFFSET", "KORA_SIGN_SUFFIX", "KORA_DEV_TOKEN", "KORA_HUB_ENDPOINT"};
+    for (const char *variable : ours)
+        qputenv(variable, "module-must-not-see-this");
+    const QByteArray aesKey = qgetenv("KORA_AES_KEY");
+    if (aesKey.isEmpty())
+        qputenv("KORA_AES_KEY", "0123456789abcdef");
     InstalledModule m = installModule(QStringLiteral("demo"), {QStringLiteral("err 进度 10%"), QStringLiteral("hang")});
     StdoutCapture console;
     QPointer<ProcessExample> runner = startModule(m.record);
@@ -60,8 +68,13 @@ TEST_F(RunnerTest, ModuleGetsOneArgumentThatDecryptsToItsStartInformation)
     const QString printed = console.text();
     console.restore();
     qunsetenv("KORA_SESSION_TOKEN");
+    for (const char *variable : ours)
+        qunsetenv(variable);
+    if (aesKey.isEmpty())
+        qunsetenv("KORA_AES_KEY");
 
     const QJsonObject started = m.started();
+    EXPECT_EQ(started.value(QStringLiteral("koraVariables")).toArray(), QJsonArray{QStringLiteral("KORA_AES_KEY")});
     EXPECT_EQ(started.value(QStringLiteral("argc")).toInt(), 1);
     EXPECT_EQ(QDir(started.value(QStringLiteral("cwd")).toString()).canonicalPath(), QDir(m.folder).canonicalPath());
     EXPECT_FALSE(started.value(QStringLiteral("tokenInherited")).toBool());

@@ -171,6 +171,32 @@ TEST_F(PageTest, FailedRequestTellsTheUserAndTheHandlerAndEndsLoading)
     ASSERT_TRUE(apitest::waitUntil([&] { return cards().size() == 2; }));
 }
 
+// Display fields the server left out fill as empty, as on the catalogue card.
+TEST_F(PageTest, FavouritesWithoutDisplayFieldsStillDrawAndEndLoading)
+{
+    Json answer = Json::parse(favAnswer({"T1", "T2", "T3"}));
+    Json &list = answer["data"]["myFav"];
+    list[0].erase("tags");
+    list[1]["btninfo"].erase("desc");
+    list[2]["tags"] = Json::array({7, nullptr});
+    server.script("POST", "/api/get/getmymodule", {Reply::json(answer.dump())});
+    page->load_page_data();
+    ASSERT_TRUE(apitest::waitUntil([&] { return !loading(); }));
+    EXPECT_EQ(shownTitles(), (QStringList{QStringLiteral("标题 T1"), QStringLiteral("标题 T2"), QStringLiteral("标题 T3")}));
+    const auto card = [&](const QString &title) {
+        for (myFav::pageItem *c : cards())
+            if (c->Title->text() == title)
+                return c;
+        return static_cast<myFav::pageItem *>(nullptr);
+    };
+    ASSERT_NE(card(QStringLiteral("标题 T2")), nullptr);
+    EXPECT_EQ(card(QStringLiteral("标题 T2"))->CaptionLabel->text(), QString());
+    ASSERT_NE(card(QStringLiteral("标题 T3")), nullptr);
+    auto *firstPill = static_cast<QAbstractButton *>(card(QStringLiteral("标题 T3"))->horizontalLayout_4->itemAt(0)->widget());
+    EXPECT_EQ(firstPill->text(), QStringLiteral("7"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+}
+
 TEST_F(PageTest, RacingAnswersEachDrawWhatIsKeptAtTheirMoment)
 {
     page->load_page_data();

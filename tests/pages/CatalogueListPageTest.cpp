@@ -4,7 +4,9 @@
 #include "api/ApiTestSupport.h"
 #include "forms/FormTestSupport.h"
 
+#include "kit/core/JsonParse.h"
 #include "kit/fluent/Theme.h"
+#include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
@@ -403,6 +405,38 @@ TEST_F(PageTest, AnswerForAnotherPathIsIgnored)
     QTest::qWait(200);
     EXPECT_EQ(visibleCards(), static_cast<int>(api->modules().size()));
     EXPECT_TRUE(page->resdata.empty());
+}
+
+// No slot of the page looks like an automatic connection to connectSlotsByName.
+TEST_F(PageTest, BuildingThePageWarnsOfNoUnmatchedSlot)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+        if (text.contains(QStringLiteral("connectSlotsByName")))
+            warnings << text;
+    });
+    makePage();
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+}
+
+// The list answer is read like every other outside text: one nested deeper
+// than the limit is refused as malformed, before a value is built.
+TEST_F(PageTest, AnswerNestedTooDeeplyIsRefusedLikeMalformedText)
+{
+    makePage();
+    ASSERT_TRUE(renderedCards(static_cast<int>(api->modules().size())));
+    QStringList errors;
+    setUnexpectedErrorHandler([&](const QString &, const QString &message) { errors << message; });
+    const int depth = kora::kJsonMaxDepth + 1;
+    const QString deep = QStringLiteral("{\"code\":1001,\"data\":") + QString(depth, u'[') + QString(depth, u']')
+                         + QStringLiteral("}");
+    page->http_done_respone(page->hostpath, deep);
+    setUnexpectedErrorHandler({});
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_FALSE(page->ToolButton_reload->isHidden());
+    EXPECT_EQ(visibleCards(), static_cast<int>(api->modules().size()));
 }
 
 TEST_F(PageTest, InstalledOrRemovedModulesReloadInPlace)

@@ -27,7 +27,8 @@ TEST(Volumes, SystemVolumeComesFirstAndCanBeMeasured)
     const QStringList roots = real.roots();
     ASSERT_FALSE(roots.isEmpty());
     EXPECT_EQ(roots.front(), platform::systemDriveRoot());
-    EXPECT_EQ(platform::systemVolumeRoot(), roots.front());  // the first root plays the system drive
+    // "C:" is the volume that holds "/", whichever drive root comes first.
+    EXPECT_EQ(platform::systemVolumeRoot(), QStorageInfo::root().rootPath());
     EXPECT_EQ(QStringList(roots).removeDuplicates(), 0);
     const std::optional<qint64> free = real.freeBytes(roots.front());
     const std::optional<qint64> total = real.totalBytes(roots.front());
@@ -122,7 +123,12 @@ TEST(Volumes, VolumeOfIsTheLongestRootAboveTheNearestExistingFolder)
     fake.list = {};
     EXPECT_EQ(platform::systemVolumeRoot(), QString());
     platform::setVolumeProvider(nullptr);
-    // The real list: the home folder is the drive root of its volume.
+    // Real volumes: any mounted local volume holds its paths, listed as a
+    // drive root or not.
     const QString home = QFileInfo(QDir::homePath()).canonicalFilePath();
-    EXPECT_EQ(QFileInfo(platform::volumeOf(home + QStringLiteral("/no/such/folder"))).canonicalFilePath(), home);
+    EXPECT_EQ(platform::volumeOf(home + QStringLiteral("/no/such/folder")), QStorageInfo(home).rootPath());
+    const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    EXPECT_EQ(platform::volumeOf(temp + QStringLiteral("/not/yet")), QStorageInfo(temp).rootPath());
+    EXPECT_EQ(platform::volumeOf(QStringLiteral("/")), QStorageInfo::root().rootPath());
+    EXPECT_EQ(platform::volumeOf(QStringLiteral("/proc/self")), QString()) << "a kernel view is no volume";
 }

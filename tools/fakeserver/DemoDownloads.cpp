@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <stdexcept>
 
 namespace fakeserver {
@@ -106,29 +107,40 @@ nlohmann::ordered_json DemoDownloads::plan(const std::string &moduleName, const 
     return {{"title", title}, {"info", info}};
 }
 
-void DemoDownloads::addRepos(FakeHub &hub, const std::vector<std::string> &moduleNames) const
+std::map<std::string, int64_t> DemoDownloads::addRepos(FakeHub &hub, const std::vector<std::string> &moduleNames) const
 {
-    hub.addRepo(HubRepo::of("dataset", kOwner, "samples.v1",
-                            {HubFile::seeded("voices/sample.wav", 256 * 1024, 21),
-                             HubFile::seeded("voices/other.wav", 128 * 1024, 22)}));
-    hub.addRepo(HubRepo::of(
-        "model", kOwner, "shared-libs",
-        {HubFile::fixed("kora-libs.7z", make7z({{"lib/libkora_demo.txt", "kora demo library\n"}}, password))}));
-    hub.addRepo(HubRepo::of("model", kOwner, "torch-mini",
-                            {HubFile::fixed("torch-mini.7z", make7z({{"torch-mini/version.txt", "2.1.0-demo\n"},
-                                                                     {"torch-mini/lib/libtorch_demo.txt", "torch\n"}},
-                                                                    password))}));
+    const HubFile sample = HubFile::seeded("voices/sample.wav", 256 * 1024, 21);
+    hub.addRepo(HubRepo::of("dataset", kOwner, "samples.v1", {sample, HubFile::seeded("voices/other.wav", 128 * 1024, 22)}));
+    const HubFile libs = HubFile::fixed("kora-libs.7z", make7z({{"lib/libkora_demo.txt", "kora demo library\n"}}, password));
+    hub.addRepo(HubRepo::of("model", kOwner, "shared-libs", {libs}));
+    const HubFile torch = HubFile::fixed("torch-mini.7z", make7z({{"torch-mini/version.txt", "2.1.0-demo\n"},
+                                                                 {"torch-mini/lib/libtorch_demo.txt", "torch\n"}},
+                                                                password));
+    hub.addRepo(HubRepo::of("model", kOwner, "torch-mini", {torch}));
+    // What every plan fetches besides the module's own repositories.
+    const int64_t shared = sample.size + libs.size + torch.size;
+    std::map<std::string, int64_t> fetched;
     for (const std::string &name : moduleNames) {
-        hub.addRepo(HubRepo::of("model", kOwner, name + "-weights",
-                                {HubFile::seeded("weights.bin", 3 * 1024 * 1024, 31),
-                                 HubFile::seeded("config.json", 512, 32), HubFile::seeded("README.md", 300, 33)}));
+        const HubFile weights = HubFile::seeded("weights.bin", 3 * 1024 * 1024, 31);
+        const HubFile config = HubFile::seeded("config.json", 512, 32);
+        // README.md is left out by the plan's ignore pattern.
+        hub.addRepo(HubRepo::of("model", kOwner, name + "-weights", {weights, config, HubFile::seeded("README.md", 300, 33)}));
         std::map<std::string, std::string> files = {{name, demoProgram(programPath, name)},
                                                     {"config/settings.json", "{\"demo\": true}\n"}};
         if (!programPath.empty())
             files["script.txt"] = testModuleScript(name);
-        hub.addRepo(
-            HubRepo::of("model", kOwner, name + "-app", {HubFile::fixed(name + ".7z", make7z(files, password))}));
+        const HubFile app = HubFile::fixed(name + ".7z", make7z(files, password));
+        hub.addRepo(HubRepo::of("model", kOwner, name + "-app", {app}));
+        fetched[name] = shared + weights.size + config.size + app.size;
     }
+    return fetched;
+}
+
+std::string DemoDownloads::sizeText(int64_t bytes)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2gGB", double(bytes) / 1073741824.0);
+    return text;
 }
 
 }  // namespace fakeserver

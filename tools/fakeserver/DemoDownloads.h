@@ -26,8 +26,11 @@ struct DemoDownloads {
     // The plan answered by get/getdowninfo: {title, info}.
     nlohmann::ordered_json plan(const std::string &moduleName, const std::string &title,
                                 const std::string &btninfotype) const;
-    // Adds the repositories that the plans of these module names fetch.
-    void addRepos(FakeHub &hub, const std::vector<std::string> &moduleNames) const;
+    // Adds the repositories that the plans of these module names fetch;
+    // returns the bytes that each module's plan fetches.
+    std::map<std::string, int64_t> addRepos(FakeHub &hub, const std::vector<std::string> &moduleNames) const;
+    // A catalogue size text for that many bytes ("0.0035GB").
+    static std::string sizeText(int64_t bytes);
 };
 
 }  // namespace fakeserver

@@ -5,6 +5,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cctype>
 #include <condition_variable>
 #include <set>
 #include <stdexcept>
@@ -195,6 +196,13 @@ struct FakeHub::Impl {
         if (file.type != "tree") {
             if (file.digest == HubFile::Digest::Correct)
                 entry["Sha256"] = digestOf(file);
+            else if (file.digest == HubFile::Digest::UpperCase)
+            {
+                std::string upper = digestOf(file);
+                for (char &c : upper)
+                    c = char(std::toupper(static_cast<unsigned char>(c)));
+                entry["Sha256"] = upper;
+            }
             else if (file.digest == HubFile::Digest::Wrong)
                 entry["Sha256"] = std::string(64, '0');
         }

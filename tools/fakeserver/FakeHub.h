@@ -32,7 +32,7 @@ struct HubFile {
     int64_t size = 0;
     uint32_t seed = 1;
     std::string type = "blob";                 // "tree" for a folder entry
-    enum class Digest { Correct, Wrong, Absent } digest = Digest::Correct;
+    enum class Digest { Correct, UpperCase, Wrong, Absent } digest = Digest::Correct;
     std::optional<nlohmann::ordered_json> rawSize;  // listed instead of size (hostile entries)
     // Fixed content (a real archive made by a test) instead of seeded bytes;
     // size is then taken from it.

@@ -240,6 +240,14 @@ FakeWebApi::Json FakeWebApi::modules() const
     return modules_;
 }
 
+void FakeWebApi::setModuleSize(const std::string &name, const std::string &size)
+{
+    std::lock_guard lock(mutex_);
+    for (auto &m : modules_)
+        if (m["btninfo"]["name"] == name)
+            m["btninfo"]["size"] = size;
+}
+
 std::vector<std::string> FakeWebApi::pictureNames() const
 {
     std::vector<std::string> names;

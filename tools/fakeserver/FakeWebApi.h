@@ -66,6 +66,8 @@ public:
 
     // The demo catalogue: module records in list order.
     Json modules() const;
+    // Sets the size text of the named module's button record.
+    void setModuleSize(const std::string &name, const std::string &size);
     // PNG bytes of a demo picture (a coloured tile that depends on the name).
     static std::string pictureBytes(const std::string &name);
 

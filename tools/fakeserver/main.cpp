@@ -101,7 +101,9 @@ int main(int argc, char **argv)
         for (const auto &m : api.modules())
             moduleNames.push_back(m["btninfo"]["name"].get<std::string>());
         fakeserver::FakeHub hub;
-        downloads.addRepos(hub, moduleNames);
+        // The catalogue's sizes are what the demo plans really fetch.
+        for (const auto &[name, bytes] : downloads.addRepos(hub, moduleNames))
+            api.setModuleSize(name, fakeserver::DemoDownloads::sizeText(bytes));
         api.setPlanProvider([&downloads](const std::string &name, const std::string &title, const std::string &type) {
             return downloads.plan(name, title, type);
         });

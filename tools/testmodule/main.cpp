@@ -6,7 +6,8 @@
 //   script.txt     commands, one a line (read at start; missing: listen, hang)
 //   started.json   written at start: argument count, working folder, the
 //                  decrypted start information, pid, whether the session
-//                  token variable was inherited
+//                  token variable was inherited, the names (never the
+//                  values) of the KORA_ variables it inherited
 //   messages.jsonl every pipe message received, one JSON text a line
 //   child.pid      the pid of the child made by "spawn"
 //
@@ -23,10 +24,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTimer>
 
@@ -196,6 +199,12 @@ QJsonObject startRecord(int argc, char **argv, QString *name)
     record.insert(QStringLiteral("cwd"), QDir::currentPath());
     record.insert(QStringLiteral("pid"), static_cast<qint64>(::getpid()));
     record.insert(QStringLiteral("tokenInherited"), qEnvironmentVariableIsSet("KORA_SESSION_TOKEN"));
+    QStringList koraVariables;
+    for (const QString &entry : QProcessEnvironment::systemEnvironment().keys())
+        if (entry.startsWith(QStringLiteral("KORA_")))
+            koraVariables << entry;
+    koraVariables.sort();
+    record.insert(QStringLiteral("koraVariables"), QJsonArray::fromStringList(koraVariables));
     if (argc >= 2) {
         try {
             DecryptFailure failure = DecryptFailure::None;

@@ -2,8 +2,14 @@
 
 #include "kit/archive/ArchiveListing.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QStringList>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace archive {
 namespace {
@@ -23,9 +29,40 @@ bool succeeded(const ToolOutcome &outcome)
     return outcome.started && !outcome.cancelled && outcome.exitCode == 0;
 }
 
+// Bytes free to this user on the volume that will hold folder (which need
+// not exist yet); nothing when it can't be measured.
+std::optional<qint64> freeBytesFor(const QString &folder)
+{
+    QString probe = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    while (!QFileInfo::exists(probe)) {
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe)
+            return std::nullopt;
+        probe = parent;
+    }
+    const QStorageInfo volume(probe);
+    if (!volume.isValid() || !volume.isReady() || volume.bytesAvailable() < 0)
+        return std::nullopt;
+    return volume.bytesAvailable();
+}
+
+// Why the unpacked entries can't fit, or empty when they can (or the volume
+// can't be measured).
+QString roomShortage(const QList<ListedEntry> &entries, const QString &target)
+{
+    qint64 needed = 0;
+    for (const ListedEntry &entry : entries)
+        needed = entry.size > std::numeric_limits<qint64>::max() - needed ? std::numeric_limits<qint64>::max()
+                                                                           : needed + std::max<qint64>(entry.size, 0);
+    const std::optional<qint64> free = freeBytesFor(target);
+    if (!free || needed <= *free)
+        return {};
+    return QStringLiteral("the archive unpacks to %1 bytes, the target's volume has %2 free").arg(needed).arg(*free);
+}
+
 }  // namespace
 
-ExtractResult SevenZip::checkArchive(const QString &archivePath, const QString &password)
+ExtractResult SevenZip::checkArchive(const QString &archivePath, const QString &password, const QString &target)
 {
     const ToolOutcome listing =
         tool_.run({QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-t7z"), QStringLiteral("--"), archivePath},
@@ -34,6 +71,9 @@ ExtractResult SevenZip::checkArchive(const QString &archivePath, const QString &
         return {false, failureText(listing)};
     const QList<ListedEntry> entries = parseListing(QString::fromUtf8(listing.out));
     if (const QString why = unsafeListingReason(entries); !why.isEmpty())
+        return {false, why};
+    // A bomb of regular files would fill the disk before 7zz failed.
+    if (const QString why = roomShortage(entries, target); !why.isEmpty())
         return {false, why};
 
     QList<ListedEntry> links;
@@ -76,7 +116,7 @@ ExtractResult SevenZip::extract(const QString &archivePath, const QString &passw
     if (!QFileInfo(archivePath).isFile())
         return {false, QStringLiteral("archive not found: ") + archivePath};
 
-    if (const ExtractResult checked = checkArchive(archivePath, password); !checked.ok)
+    if (const ExtractResult checked = checkArchive(archivePath, password, target); !checked.ok)
         return checked;
     const ToolOutcome unpacked = tool_.run({QStringLiteral("x"), QStringLiteral("-y"), QStringLiteral("-bso0"),
                                           QStringLiteral("-bsp0"), QStringLiteral("-t7z"),

@@ -1,7 +1,8 @@
 #pragma once
 // Unpacks a 7z archive into a folder with the 7zz program, after a listing
 // check that refuses every entry that could land outside the folder or
-// delete something in it. Blocking; run it on a worker thread.
+// delete something in it, and an archive whose listed sizes add up to more
+// than the target's volume has free. Blocking; run it on a worker thread.
 #include "kit/archive/ToolRun.h"
 
 #include <QString>
@@ -21,7 +22,7 @@ public:
     void cancel() { tool_.cancel(); }
 
 private:
-    ExtractResult checkArchive(const QString &archivePath, const QString &password);
+    ExtractResult checkArchive(const QString &archivePath, const QString &password, const QString &target);
 
     ToolRun tool_;
 };

@@ -2,9 +2,9 @@
 
 #include "kit/core/AppConfig.h"
 #include "kit/core/DotEnv.h"
+#include "kit/fluent/AppTexts.h"
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/RegSetting.h"
-#include "module/main/DialogAutoAnswer.h"
 #include "module/main/ErrorText.h"
 #include "module/main/KoraApplication.h"
 #include "module/main/StartArguments.h"
@@ -71,7 +71,7 @@ bool send_windows_message()
     return true;
 }
 
-int runKoraMain(int argc, char **argv)
+int runKoraMain(int argc, char **argv, const std::function<void()> &onApplication)
 {
     loadDotEnvBesideProgram();
     qputenv("NO_PROXY", "*");
@@ -132,9 +132,13 @@ int runKoraMain(int argc, char **argv)
     KoraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("柯拉AI"));
     QApplication::setApplicationDisplayName(QStringLiteral("柯拉AI"));
+    if (!fluent::installQtChineseTexts(&app))
+        consoleLine(QStringLiteral("未找到 Qt 中文翻译，标准按钮与对话框将显示英文"));
+    fluent::switchOffScrollBarMenus(&app);
     HttpAjax::setNoticeFunction(
         [](const QString &title, const QString &text) { TopMostMessageBox::information(nullptr, title, text); });
-    DialogAutoAnswer::installFromEnvironment();
+    if (onApplication)
+        onApplication();
 
     auto window = std::make_unique<mainWindow>();
 

@@ -17,15 +17,6 @@
 
 #include <iostream>
 
-void mainWindow::guarded(const char *where, const std::function<void()> &operation)
-{
-    try {
-        operation();
-    } catch (...) {
-        reportException(where, std::current_exception());
-    }
-}
-
 void mainWindow::reportException(const char *where, const std::exception_ptr &error)
 {
     const kora::ErrorText text = kora::describeException(error, where);

@@ -2,6 +2,8 @@
 // current page, red dots and the jumps to the downloads page.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
+
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
 #include "kit/core/JsonTruth.h"
@@ -31,11 +33,11 @@ void mainWindow::initNavigation()
     const Json &userInfo = KoraGlobals.app_data.at("userInfo");
     const auto bottom = fluent::NavigationItemPosition::BOTTOM;
     navigationInterface->addItem(QStringLiteral("myuser"), appIcon, kora::textAt(userInfo, "nick"),
-                                 [this] { guarded("showMyUser", [&] { showMyUser(); }); }, false, {}, bottom);
+                                 [this] { guarded([&] { showMyUser(); }); }, false, {}, bottom);
     navigationInterface->addItem(QStringLiteral("feedback"), FluentIcon::MESSAGE, QStringLiteral("需求反馈"),
-                                 [this] { guarded("showFeedback", [&] { showFeedback(); }); }, false, {}, bottom);
+                                 [this] { guarded([&] { showFeedback(); }); }, false, {}, bottom);
     nav_about = navigationInterface->addItem(QStringLiteral("about"), FluentIcon::INFO, QStringLiteral("关于"),
-                                             [this] { guarded("showAbout", [&] { showAbout(); }); }, false, {},
+                                             [this] { guarded([&] { showAbout(); }); }, false, {},
                                              bottom);
 
     if (kora::isTruthy(KoraGlobals.app_data.at("appUpdate").at("red")))

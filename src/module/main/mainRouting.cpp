@@ -2,6 +2,8 @@
 // starts, and the dialogs and flyouts of the navigation and tray.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
+
 #include "module/common/globals/koraglobals.h"
 #include "module/common/globals/runexe_globals.h"
 #include "module/common/signals/DetailBus.h"
@@ -17,9 +19,9 @@ using kora::consoleLine;
 void mainWindow::bind_Signals()
 {
     connect(&DetailBus, &DetailSignal::show_click, this,
-            [this](const QString &name) { guarded("onclick_show_detail", [&] { onclick_show_detail(name); }); });
+            [this](const QString &name) { guarded([&] { onclick_show_detail(name); }); });
     connect(&DetailBus, &DetailSignal::hide_click, this,
-            [this] { guarded("onclick_hide_detail", [&] { onclick_hide_detail(); }); });
+            [this] { guarded([&] { onclick_hide_detail(); }); });
 }
 
 void mainWindow::onMainSignal(const QString &name, const QString &value)
@@ -55,7 +57,7 @@ void mainWindow::on_start_module_app(const Json &item)
     QPointer<ProcessExample> guard(runner);
     QTimer::singleShot(300, this, [this, guard] {
         if (guard)
-            guarded("start_process", [&] { guard->start_process(); });
+            guarded([&] { guard->start_process(); });
     });
 }
 

@@ -1,6 +1,7 @@
 // Tray icon and menu, hiding to the tray on close, quit and restart.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
 #include "module/main/MainParts.h"
 
 #include "kit/core/AppConfig.h"
@@ -16,8 +17,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QIcon>
 #include <QThread>
 #include <QTimer>
@@ -45,7 +46,7 @@ void mainWindow::add_tray_icon()
     tray_icon = new QSystemTrayIcon(this);
     tray_icon->setIcon(appIcon);
     connect(tray_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        guarded("trayActivated", [&] { trayActivated(reason); });
+        guarded([&] { trayActivated(reason); });
     });
     tray_icon->hide();
 
@@ -56,13 +57,13 @@ void mainWindow::add_tray_icon()
     tray_menu_setting = new fluent::Action(fluent::FluentIcon::SETTING, QStringLiteral("设置"), tray_menu);
     tray_menu_restart = new fluent::Action(fluent::FluentIcon::POWER_BUTTON, QStringLiteral("重启应用"), tray_menu);
     tray_menu_out = new fluent::Action(QStringLiteral("退出"), tray_menu);
-    connect(tray_menu_main, &QAction::triggered, this, [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
-    connect(tray_menu_theme, &QAction::triggered, this, [this] { guarded("on_tray_theme", [&] { on_tray_theme(); }); });
+    connect(tray_menu_main, &QAction::triggered, this, [this] { guarded([&] { showAppRaise(); }); });
+    connect(tray_menu_theme, &QAction::triggered, this, [this] { guarded([&] { on_tray_theme(); }); });
     connect(tray_menu_setting, &QAction::triggered, this,
-            [this] { guarded("on_click_setting", [&] { on_click_setting(); }); });
+            [this] { guarded([&] { on_click_setting(); }); });
     connect(tray_menu_restart, &QAction::triggered, this,
-            [this] { guarded("on_click_restart", [&] { on_click_restart(); }); });
-    connect(tray_menu_out, &QAction::triggered, this, [this] { guarded("exit_tray_app", [&] { exit_tray_app(); }); });
+            [this] { guarded([&] { on_click_restart(); }); });
+    connect(tray_menu_out, &QAction::triggered, this, [this] { guarded([&] { exit_tray_app(); }); });
     tray_menu->addActions({tray_menu_main, tray_menu_theme, tray_menu_setting, tray_menu_restart, tray_menu_out});
 
     tray_icon->setToolTip(QStringLiteral("柯拉AI客户端\n官网:") + websiteWithoutScheme());
@@ -78,7 +79,7 @@ void mainWindow::trayActivated(QSystemTrayIcon::ActivationReason reason)
 void mainWindow::on_tray_theme()
 {
     showAppRaise();
-    QTimer::singleShot(200, this, [this] { guarded("onClickMainTheme", [&] { onClickMainTheme(); }); });
+    QTimer::singleShot(200, this, [this] { guarded([&] { onClickMainTheme(); }); });
 }
 
 void mainWindow::closeEvent(QCloseEvent *event)
@@ -91,6 +92,11 @@ void mainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->ignore();
+    if (!trayAvailable_()) {
+        // With no notification area a hidden window could never come back.
+        showMinimized();
+        return;
+    }
     hide();
     tray_icon->show();
     if (first_time_minimized == 0) {
@@ -129,6 +135,12 @@ void mainWindow::on_click_restart()
         if (!Messages.showMessage(QStringLiteral("确定要重启应用吗？已启动的模块都会被关闭。")))
             return;
     }
+    // Nothing is torn down before we know the launcher can take over.
+    const QFileInfo launcher(platform::launcherProgramPath());
+    if (!launcher.isFile() || !launcher.isExecutable()) {
+        restartFailed();
+        return;
+    }
     stopAllModules();
     stopDownloads();
     start_on_click_restart();
@@ -136,17 +148,21 @@ void mainWindow::on_click_restart()
 
 void mainWindow::start_on_click_restart()
 {
-    const QString folder = platform::installFolder();
+    // The launcher starts in the install folder; our own working folder stays.
     const platform::StartResult started =
-        QDir::setCurrent(folder) ? platform::startProgram(platform::launcherProgramPath(), {}, folder)
-                                 : platform::StartResult{false, 0, QStringLiteral("no install folder")};
+        platform::startProgram(platform::launcherProgramPath(), {}, platform::installFolder());
     if (!started.started) {
-        // Without a launcher nothing would come back: the program stays.
-        consoleLine(QStringLiteral("重启失败"));
-        Messages.showToast(QStringLiteral("重启失败"), {}, QStringLiteral("error"));
+        restartFailed();
         return;
     }
     exitProcess(0);
+}
+
+void mainWindow::restartFailed()
+{
+    // Without a launcher nothing would come back: the program stays.
+    consoleLine(QStringLiteral("重启失败"));
+    Messages.showToast(QStringLiteral("重启失败"), {}, QStringLiteral("error"));
 }
 
 void mainWindow::stopAllModules()

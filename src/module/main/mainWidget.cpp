@@ -25,8 +25,11 @@
 #include "platform/RestoreChannel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QTimer>
+
+#include <stdexcept>
 
 using kora::consoleLine;
 
@@ -44,8 +47,10 @@ mainWindow::mainWindow() : fluent::MSFluentWindow(nullptr)
     KoraGlobals.datapath = QDir(platform::appDataFolder()).filePath(QStringLiteral("KoraAI"));
     KoraGlobals.libspath = KoraGlobals.datapath + QStringLiteral("/library/Libs");
     KoraGlobals.torchpath = KoraGlobals.datapath + QStringLiteral("/library/torchlibs");
-    QDir().mkpath(KoraGlobals.libspath);
-    QDir().mkpath(KoraGlobals.torchpath);
+    // Downloads and modules can't do without them: no window without them.
+    for (const QString &folder : {KoraGlobals.libspath, KoraGlobals.torchpath})
+        if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+            throw std::runtime_error("cannot create folder " + folder.toStdString());
 
     // Asking for the handle makes the native window now, before it shows.
     KoraGlobals.winId = static_cast<quintptr>(winId());
@@ -69,25 +74,25 @@ void mainWindow::init_app_widget()
 
     bind_Signals();
     connect(&signalBus, &MainSignalBus::mainSignal, this, [this](const QString &name, const QString &value) {
-        guarded("onMainSignal", [&] { onMainSignal(name, value); });
+        guarded([&] { onMainSignal(name, value); });
     });
     connect(&signalBus, &MainSignalBus::windowQuit, this,
-            [this] { guarded("exit_tray_app", [&] { exit_tray_app(); }); });
+            [this] { guarded([&] { exit_tray_app(); }); });
     connect(&signalBus, &MainSignalBus::showWebUrl, this, [this](const QString &url, const QString &title) {
-        guarded("show_web_url", [&] { show_web_url(url, title); });
+        guarded([&] { show_web_url(url, title); });
     });
     connect(&signalBus, &MainSignalBus::RedDotSignal, this, [this](const QString &name, bool value) {
-        guarded("show_ShowRedDot", [&] { show_ShowRedDot(name, value); });
+        guarded([&] { show_ShowRedDot(name, value); });
     });
     connect(&signalBus, &MainSignalBus::startModuleApp, this, [this](const Json &item) {
-        guarded("on_start_module_app", [&] { on_start_module_app(item); });
+        guarded([&] { on_start_module_app(item); });
     });
     connect(stackedWidget, &QStackedWidget::currentChanged, this,
-            [this](int index) { guarded("leftNavShowPage", [&] { leftNavShowPage(index); }); });
+            [this](int index) { guarded([&] { leftNavShowPage(index); }); });
     connect(titleBar->KoraThemeBtn, &KoraThemeButton::clicked, this,
-            [this] { guarded("onClickMainTheme", [&] { onClickMainTheme(); }); });
+            [this] { guarded([&] { onClickMainTheme(); }); });
     connect(titleBar->KoraUrlBtn, &KoraUrlButton::clicked, this,
-            [this] { guarded("onClickKoraUrl", [&] { onClickKoraUrl(); }); });
+            [this] { guarded([&] { onClickKoraUrl(); }); });
 }
 
 void mainWindow::initMainWindow()
@@ -168,7 +173,7 @@ void mainWindow::initMainWindow()
         }
     }
 
-    QTimer::singleShot(500, this, [this] { guarded("check_update_main", [&] { check_update_main(); }); });
+    QTimer::singleShot(500, this, [this] { guarded([&] { check_update_main(); }); });
 }
 
 void mainWindow::exitStartup(const QString &message)
@@ -213,7 +218,7 @@ void mainWindow::init_hwnd_Window(bool isClose)
     if (!restoreServer_) {
         restoreServer_ = std::make_unique<platform::RestoreServer>();
         connect(restoreServer_.get(), &platform::RestoreServer::restoreRequested, this,
-                [this] { guarded("showAppRaise", [&] { showAppRaise(); }); });
+                [this] { guarded([&] { showAppRaise(); }); });
         if (!restoreServer_->listen())
             consoleLine(QStringLiteral("恢复窗口通道启动失败：") + restoreServer_->errorString());
     }

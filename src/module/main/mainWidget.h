@@ -106,13 +106,13 @@ public:
     void exit_tray_app();
     void on_click_restart();
     void start_on_click_restart();
+    void restartFailed();
 
     // Errors that no operation caught: logged, uploaded (rate-limited) and
     // shown; never a second box while one is open.
     void global_exception_handler(const QString &exc_type, const QString &exc_value,
                                   const QStringList &exc_traceback);
-    // Runs an operation; what it throws goes to global_exception_handler.
-    void guarded(const char *where, const std::function<void()> &operation);
+    // An exception that crossed the event loop (operations use ::guarded).
     void reportException(const char *where, const std::exception_ptr &error);
     // From now on every error that no operation caught comes here, also those
     // reported through reportUnexpectedError (from any thread).
@@ -120,6 +120,8 @@ public:
 
     // Tests shorten the wait for modules (the process end is kora::setProcessEnd).
     void setModuleStopWait(int milliseconds) { moduleStopWaitMs_ = milliseconds; }
+    // Whether the desktop has a notification area; tests choose.
+    void setTrayAvailable(std::function<bool()> available) { trayAvailable_ = std::move(available); }
     bool errorBoxOpen() const { return errorBoxOpen_; }
     platform::RestoreServer *restoreServer() const { return restoreServer_.get(); }
 
@@ -171,6 +173,7 @@ private:
     void exitProcess(int code);
 
     int moduleStopWaitMs_ = 5000;
+    std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
     bool errorBoxOpen_ = false;
     std::unique_ptr<platform::RestoreServer> restoreServer_;
 };

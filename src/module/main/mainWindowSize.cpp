@@ -2,6 +2,8 @@
 // bringing the window to the front.
 #include "module/main/mainWidget.h"
 
+#include "module/common/globals/UnexpectedError.h"
+
 #include "module/common/globals/koraglobals.h"
 #include "module/common/signals/SignalBus.h"
 #include "module/common/utils/RegSetting.h"
@@ -64,7 +66,7 @@ void mainWindow::save_window_size(int width, int height)
 
 void mainWindow::resizeEvent(QResizeEvent *event)
 {
-    guarded("resizeEvent", [&] {
+    guarded([&] {
         const QSize size = event->size();
         if (_FloatingToolTip)
             _FloatingToolTip->move(size.width() - _FloatingToolTip->width() - 10, 60);

@@ -88,12 +88,27 @@ bool DataJsonFormat::isSet(const Json &value)
     return kora::isTruthy(value);
 }
 
+QString DataJsonFormat::cachedPicturePath(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo picture(path);
+    // Regular files only: a FIFO or a device would block the reader.
+    const QString folder = QFileInfo(cacheFolder()).canonicalFilePath();
+    if (!picture.isAbsolute() || !picture.isFile() || folder.isEmpty()
+        || QFileInfo(picture.canonicalFilePath()).path() != folder) {
+        kora::consoleLine(QStringLiteral("图片不在图片缓存中，不显示：") + path);
+        return {};
+    }
+    return picture.filePath();
+}
+
 std::optional<QString> DataJsonFormat::get_image_cache(const QString &name) const
 {
     if (!kora::isSafePictureName(name))
         return std::nullopt;
     const QString candidate = kora::joinPath(cachePath, name);
-    if (QFileInfo::exists(candidate))
+    if (QFileInfo(candidate).isFile())
         return candidate;
     return std::nullopt;
 }
@@ -157,6 +172,10 @@ void DataJsonFormat::complete(Json &record) const
     if (descName) {
         const auto descPath = get_image_cache(*descName);
         record["descimgurl"] = descPath ? Json(descPath->toStdString()) : Json(nullptr);
+    } else if (record.contains("descimgurl") && isSet(record["descimgurl"])) {
+        // Pictures come from the cache by name; a path the server sent is dropped.
+        kora::consoleLine(QStringLiteral("忽略服务器给出的图片路径：") + QString::fromStdString(record["descimgurl"].dump()));
+        record["descimgurl"] = nullptr;
     }
     // Taken only now: adding keys to the record moves its members.
     get_btn_btninfo(record["btninfo"]);

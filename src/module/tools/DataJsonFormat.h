@@ -41,6 +41,9 @@ public:
 
     // "images" in "cache" of the per-user "KoraAI" folder.
     static QString cacheFolder();
+    // path when it names a regular file directly in the cache folder, else
+    // empty: a picture path in a record is never opened as given.
+    static QString cachedPicturePath(const QString &path);
     // Whether a server value counts as set: true, a non-zero number, a non-empty text.
     static bool isSet(const Json &value);
 

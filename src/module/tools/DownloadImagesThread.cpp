@@ -6,6 +6,7 @@
 #include "module/common/signals/DetailBus.h"
 #include "kit/core/Console.h"
 #include "module/tools/DataJsonFormat.h"
+#include "module/tools/RecordFields.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,12 +23,7 @@ bool httpAddress(const QString &url)
            || url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-QString textOf(const nlohmann::ordered_json &entry, const char *key)
-{
-    if (!entry.is_object() || !entry.contains(key) || !entry.at(key).is_string())
-        return {};
-    return QString::fromStdString(entry.at(key).get<std::string>());
-}
+using records::textAt;
 
 }  // namespace
 
@@ -100,13 +96,13 @@ void DownloadImagesThread::pass(const Json &list)
     for (const Json &entry : list) {
         if (isInterruptionRequested())
             return;
-        const QString name = textOf(entry, "imgname");
+        const QString name = textAt(entry, "imgname");
         if (!kora::isSafePictureName(name))
             continue;
         const QString file_path = kora::joinPath(download_path_, name);
         if (is_cached_and_valid(file_path))
             continue;
-        const QString url = textOf(entry, "imgurl");
+        const QString url = textAt(entry, "imgurl");
         if (url.isEmpty())
             continue;
         if (!httpAddress(url)) {

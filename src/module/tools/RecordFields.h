@@ -1,7 +1,7 @@
 #pragma once
 // The fields of a module record that a step can't do without: a missing one
-// throws RecordError, which the step's caller reports, and a field reads as
-// text the way the record's writers meant it.
+// throws RecordError, which the step's caller reports. Every text of a server
+// record is read through text() or textAt(), which never throw.
 #include "module/tools/DataJsonFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -26,12 +26,24 @@ inline nlohmann::ordered_json &field(nlohmann::ordered_json &object, const char 
     return object[key];
 }
 
-// A string as it is, null as empty, anything else as its JSON text.
+// A string as it is, a number or truth value as its JSON text, anything else
+// (null, a list, a map) as empty.
 inline QString text(const nlohmann::ordered_json &value)
 {
     if (value.is_string())
         return QString::fromStdString(value.get<std::string>());
-    return value.is_null() ? QString() : QString::fromStdString(value.dump());
+    if (value.is_number() || value.is_boolean())
+        return QString::fromStdString(value.dump());
+    return {};
+}
+
+// A field of a map read as text(); empty when the map lacks it or is no map.
+inline QString textAt(const nlohmann::ordered_json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found == object.end() ? QString() : text(*found);
 }
 
 }  // namespace records

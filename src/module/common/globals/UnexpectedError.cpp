@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <cxxabi.h>
+
 #include <mutex>
 #include <typeinfo>
 
@@ -36,4 +38,17 @@ void reportUnexpectedError(const QString &type, const QString &message)
 void reportUnexpectedError(const std::exception &error)
 {
     reportUnexpectedError(kora::readableTypeName(typeid(error)), QString::fromUtf8(error.what()));
+}
+
+void reportUnexpectedError(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        reportUnexpectedError(e);
+    } catch (...) {
+        const std::type_info *type = abi::__cxa_current_exception_type();
+        reportUnexpectedError(type ? kora::readableTypeName(*type) : QStringLiteral("unknown"),
+                              QStringLiteral("unknown error"));
+    }
 }

@@ -17,15 +17,19 @@ void setUnexpectedErrorHandler(UnexpectedErrorHandler handler);
 void reportUnexpectedError(const QString &type, const QString &message);
 // The exception's type name and text.
 void reportUnexpectedError(const std::exception &error);
+// Any exception, also one of no standard type.
+void reportUnexpectedError(const std::exception_ptr &error);
 
-// Runs a step of a slot, timer or event loop; what it throws goes to the
-// handler instead of crossing the loop.
+// Runs a step of a slot, timer or event loop; whatever it throws goes to the
+// handler instead of crossing the loop. False when the step failed.
 template <typename Step>
-void guarded(Step &&step)
+bool guarded(Step &&step)
 {
     try {
         step();
-    } catch (const std::exception &error) {
-        reportUnexpectedError(error);
+        return true;
+    } catch (...) {
+        reportUnexpectedError(std::current_exception());
+        return false;
     }
 }

@@ -41,11 +41,15 @@ QString processErrorText(QProcess::ProcessError error)
     return QStringLiteral("发生无法识别的错误");
 }
 
-// The module gets our environment, less the session token handed to us.
+// The module gets our environment less our own settings: the signature
+// constants, addresses and tokens are ours alone. Only the text key, which
+// modules share with us, goes along.
 QProcessEnvironment moduleEnvironment()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QString::fromLatin1(kora::kSessionTokenVariable));
+    for (const QString &variable : env.keys())
+        if (variable.startsWith(QStringLiteral("KORA_")) && variable != QStringLiteral("KORA_AES_KEY"))
+            env.remove(variable);
     return env;
 }
 

@@ -46,9 +46,27 @@ void openNotice(Json &record)
     emailback::EmailBackWidget(nullptr, field(record, "id"));
 }
 
-void openDown(Json &record)
+// What a download reads of the record before its first question, so that a
+// record changed while a dialog is open changes nothing here.
+struct DownRequest {
+    QString notDownMessage;
+    bool isUpdate = false;
+};
+
+DownRequest readDownRequest(Json &btninfo)
 {
-    Json &btninfo = field(record, "btninfo");
+    DownRequest request;
+    if (btninfo.contains("not_down_message") && DataJsonFormat::isSet(btninfo["not_down_message"]))
+        request.notDownMessage = text(btninfo["not_down_message"]);
+    request.isUpdate = flag(btninfo, "isupdate") && text(field(btninfo, "type")) == QStringLiteral("update");
+    return request;
+}
+
+// item is held by value for the whole operation: the caller may replace its
+// own record while a question or the picker runs its event loop.
+void openDown(const ModuleRecord &item)
+{
+    Json &btninfo = field(*item, "btninfo");
     const QString name = text(field(btninfo, "name"));
 
     // Queued, refused and uninstalling modules are turned away before a
@@ -63,8 +81,9 @@ void openDown(Json &record)
                                                                          : QStringLiteral("任务已存在，等待队列下载"));
         return;
     }
-    if (btninfo.contains("not_down_message") && DataJsonFormat::isSet(btninfo["not_down_message"])) {
-        Messages.showMessage(text(btninfo["not_down_message"]), QStringLiteral("提示"));
+    const DownRequest request = readDownRequest(btninfo);
+    if (!request.notDownMessage.isEmpty()) {
+        Messages.showMessage(request.notDownMessage, QStringLiteral("提示"));
         return;
     }
     if (isRunning(name)) {
@@ -78,9 +97,8 @@ void openDown(Json &record)
     QString installedPath = RegModulespath.getValue(name).toString();
     if (installedPath.isEmpty())
         installedPath = OpenBtnButton::defaultBaseFolder();
-    const bool isUpdate = flag(btninfo, "isupdate") && text(field(btninfo, "type")) == QStringLiteral("update");
 
-    if (!isUpdate && installedVercode > 0) {
+    if (!request.isUpdate && installedVercode > 0) {
         if (Messages.showMessage(QStringLiteral("该模块已安装过了，是否重新安装？"), QStringLiteral("提示"), nullptr,
                                  QStringLiteral("重新安装"))) {
             // Stored, so the reinstalled module is found by its base folder.
@@ -93,8 +111,8 @@ void openDown(Json &record)
 
     btninfo["install_path"] = installedPath.toStdString();
     QString base = installedPath;
-    if (!isUpdate) {
-        folderselector::FolderSelectorWidget picker(record);
+    if (!request.isUpdate) {
+        folderselector::FolderSelectorWidget picker(*item);
         const std::optional<QString> chosen = picker.get_selected_folder();
         if (!chosen)
             return;
@@ -107,6 +125,8 @@ void openDown(Json &record)
 
 void openModule(const ModuleRecord &item)
 {
+    // The module to start is the one on show when the user clicked.
+    const Json record = *item;
     const int count = RunExeList.liveRunners();
     if (count > 1) {
         const QString question = QStringLiteral("您当前已运行") + QString::number(count)
@@ -115,13 +135,13 @@ void openModule(const ModuleRecord &item)
         if (!Messages.showMessage(question, QStringLiteral("提示"), nullptr, QStringLiteral("继续启动")))
             return;
     }
-    kora::consoleLine(QStringLiteral("启动模块：") + text((*item).value("name", Json())));
-    emit signalBus.startModuleApp(*item);
+    kora::consoleLine(QStringLiteral("启动模块：") + text(record.value("name", Json())));
+    emit signalBus.startModuleApp(record);
 }
 
 }  // namespace
 
-void OpenBtnButton::clickButton(const ModuleRecord &item)
+void OpenBtnButton::clickButton(ModuleRecord item)
 {
     guarded([&] {
         if (!item)
@@ -133,27 +153,27 @@ void OpenBtnButton::clickButton(const ModuleRecord &item)
             return;
         }
         if (!flag(btninfo, "isdown")) {
-            openDown(*item);
+            openDown(item);
             return;
         }
         const QString type = text(field(btninfo, "type"));
         if (type == QStringLiteral("update"))
-            openDown(*item);
+            openDown(item);
         else if (type == QStringLiteral("start"))
             openModule(item);
     });
 }
 
-void OpenBtnButton::_open_down(const ModuleRecord &item)
+void OpenBtnButton::_open_down(ModuleRecord item)
 {
     guarded([&] {
         if (!item)
             throw RecordError("no module record");
-        openDown(*item);
+        openDown(item);
     });
 }
 
-void OpenBtnButton::_open_module(const ModuleRecord &item)
+void OpenBtnButton::_open_module(ModuleRecord item)
 {
     guarded([&] {
         if (!item)

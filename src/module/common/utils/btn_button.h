@@ -8,6 +8,10 @@
 // and in the install-folder picker. They throw nothing: a record without a
 // field that a step reads ends the operation there and goes to the handler of
 // unexpected errors (steps already done stay done).
+//
+// Each operation takes the record by value: a page that reloads or a card
+// that is refilled while a question or the picker is open replaces its own
+// record, and the operation goes on with the one the user clicked.
 #include "module/common/globals/ModuleRecord.h"
 
 #include <nlohmann/json.hpp>
@@ -25,12 +29,12 @@ public:
     static const QString baseFolderName;  // "KoraAImodules"
 
     // The card's main action, dispatched by btninfo's yugao, ondown, isdown and type.
-    static void clickButton(const ModuleRecord &item);
+    static void clickButton(ModuleRecord item);
     // Download, update or reinstall, with the checks and the folder choice;
     // writes btninfo.install_path into the shared record.
-    static void _open_down(const ModuleRecord &item);
+    static void _open_down(ModuleRecord item);
     // Start, with a question when two or more modules run already.
-    static void _open_module(const ModuleRecord &item);
+    static void _open_module(ModuleRecord item);
     // btninfo.install_path holds the base folder: makes it the module's
     // install folder, queues the module and opens the downloads page. A
     // module name that is not one safe folder name queues nothing.

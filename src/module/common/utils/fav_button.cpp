@@ -13,6 +13,9 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+#include <deque>
+#include <map>
+
 const char *const OpenFavButton::greyHeart = "#666666";
 
 namespace {
@@ -34,6 +37,61 @@ AjaxValue idValue(const nlohmann::ordered_json &id)
     if (id.is_null())
         return std::monostate{};
     return QString::fromStdString(id.dump());
+}
+
+// One module's favourite requests go out one at a time, in the order they
+// were made: on threads of their own, "del" then "add" could reach the
+// server as "add", "del" and leave the favourite reversed. GUI thread only.
+struct FavRequest {
+    QString types;
+    AjaxValue id;
+    bool tied = false;
+    QPointer<const QObject> guard;
+    OpenFavButton::FailureCallback onFailure;
+};
+
+struct ModuleRequests {
+    bool inFlight = false;
+    std::deque<FavRequest> waiting;
+};
+
+std::map<QString, ModuleRequests> &requestsByModule()
+{
+    static std::map<QString, ModuleRequests> queues;
+    return queues;
+}
+
+void sendNext(const QString &module)
+{
+    auto found = requestsByModule().find(module);
+    if (found == requestsByModule().end())
+        return;
+    if (found->second.waiting.empty()) {
+        requestsByModule().erase(found);
+        return;
+    }
+    FavRequest request = std::move(found->second.waiting.front());
+    found->second.waiting.pop_front();
+    found->second.inFlight = true;
+
+    // The client lives until its one answer has been handled.
+    auto *ajax = new HttpAjax();
+    const QString types = request.types;
+    const AjaxValue id = request.id;
+    QObject::connect(ajax, &HttpAjax::ajax_done, ajax,
+                     [ajax, module, request = std::move(request)](const QString &, const QString &answer) {
+                         ajax->deleteLater();
+                         if (auto it = requestsByModule().find(module); it != requestsByModule().end())
+                             it->second.inFlight = false;
+                         if (!OpenFavButton::answerAccepted(answer)) {
+                             Messages.showToast(QStringLiteral("收藏操作失败，请重试"), QString(), QStringLiteral("error"));
+                             if (request.onFailure && (!request.tied || request.guard))
+                                 request.onFailure();
+                         }
+                         if (auto it = requestsByModule().find(module); it != requestsByModule().end() && !it->second.inFlight)
+                             sendNext(module);
+                     });
+    ajax->get_Thread_ajax(QStringLiteral("set/addfav"), {{QStringLiteral("moduleId"), id}, {QStringLiteral("types"), types}});
 }
 
 }  // namespace
@@ -67,21 +125,11 @@ bool OpenFavButton::set(QAbstractButton *widget, const Json &item, const QObject
 
 void OpenFavButton::httpPost(const QString &types, const Json &id, const QObject *context, FailureCallback onFailure)
 {
-    // The client lives until its one answer has been handled.
-    auto *ajax = new HttpAjax();
-    const bool tied = context != nullptr;
-    QPointer<const QObject> guard(context);
-    QObject::connect(ajax, &HttpAjax::ajax_done, ajax,
-                     [ajax, tied, guard, onFailure = std::move(onFailure)](const QString &, const QString &answer) {
-                         ajax->deleteLater();
-                         if (answerAccepted(answer))
-                             return;
-                         Messages.showToast(QStringLiteral("收藏操作失败，请重试"), QString(), QStringLiteral("error"));
-                         if (onFailure && (!tied || guard))
-                             onFailure();
-                     });
-    ajax->get_Thread_ajax(QStringLiteral("set/addfav"),
-                          {{QStringLiteral("moduleId"), idValue(id)}, {QStringLiteral("types"), types}});
+    const QString module = QString::fromStdString(id.dump());
+    ModuleRequests &requests = requestsByModule()[module];
+    requests.waiting.push_back({types, idValue(id), context != nullptr, QPointer<const QObject>(context), std::move(onFailure)});
+    if (!requests.inFlight)
+        sendNext(module);
 }
 
 bool OpenFavButton::answerAccepted(const QString &answer)

@@ -38,8 +38,10 @@ public:
                     FailureCallback onFailure = {});
 
     // Sends set/addfav with moduleId = id and types = "add" or "del" on a
-    // thread of its own and returns at once. On "null" or code 1003 the error
-    // notice "收藏操作失败，请重试" follows, then onFailure (while context lives).
+    // thread of its own and returns at once; a module's requests go out one
+    // after another, each once the answer to the one before has come. On
+    // "null" or code 1003 the error notice "收藏操作失败，请重试" follows,
+    // then onFailure (while context lives).
     static void httpPost(const QString &types, const Json &id, const QObject *context = nullptr,
                          FailureCallback onFailure = {});
 

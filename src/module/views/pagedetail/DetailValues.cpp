@@ -4,22 +4,6 @@
 
 namespace pagedetail {
 
-QString textOf(const nlohmann::ordered_json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number())
-        return QString::fromStdString(value.dump());
-    return QString();
-}
-
-QString fieldText(const nlohmann::ordered_json &map, const char *key)
-{
-    if (!map.is_object() || !map.contains(key))
-        return QString();
-    return textOf(map.at(key));
-}
-
 std::optional<double> requirementNumber(const nlohmann::ordered_json &value)
 {
     if (value.is_boolean())

@@ -15,6 +15,7 @@
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
 #include "module/views/pagedetail/CustomPixmapLabel.h"
+#include "module/tools/RecordFields.h"
 #include "module/views/pagedetail/DetailValues.h"
 #include "module/views/pagedetail/RightClickFilter.h"
 
@@ -51,10 +52,11 @@ bool namesOtherModule(const nlohmann::ordered_json &record, const std::optional<
     return asked && named.is_string() && QString::fromStdString(named.get<std::string>()) != *asked;
 }
 
-// A cached picture, or an empty one for no path or an unreadable file.
+// A cached picture, or an empty one for no path, an unreadable file or a
+// file outside the picture cache.
 QPixmap cachedPicture(const nlohmann::ordered_json &path)
 {
-    const QString file = textOf(path);
+    const QString file = DataJsonFormat::cachedPicturePath(records::text(path));
     return file.isEmpty() ? QPixmap() : QPixmap(file);
 }
 
@@ -180,7 +182,7 @@ void Widget::renderWaitingRecord()
     if (namesOtherModule(record, name))
         return;
     datainfo = makeModuleRecord(std::move(record));
-    kora::consoleLine(QStringLiteral("详情数据已就绪：") + fieldText(*datainfo, "name"));
+    kora::consoleLine(QStringLiteral("详情数据已就绪：") + records::textAt(*datainfo, "name"));
     start_updata_view();
 }
 
@@ -197,11 +199,11 @@ void Widget::start_updata_view()
     const Json &record = *datainfo;
     widget_content->setUpdatesEnabled(false);
     widget_uninstall->hide();
-    SubtitleLabel->setText(fieldText(field(record, "btninfo"), "title"));
+    SubtitleLabel->setText(records::textAt(field(record, "btninfo"), "title"));
     IconWidget_1->setIcon(fluent::FluentIcon(fluent::FluentIcon::DOWNLOAD).icon(QColor(QStringLiteral("#666666"))));
-    CaptionLabel_1->setText(fieldText(record, "downcount"));
+    CaptionLabel_1->setText(records::textAt(record, "downcount"));
     IconWidget_5->setIcon(fluent::FluentIcon(fluent::FluentIcon::VIEW).icon(QColor(QStringLiteral("#666666"))));
-    CaptionLabel_5->setText(fieldText(record, "readcount"));
+    CaptionLabel_5->setText(records::textAt(record, "readcount"));
     set_fav_status();
     set_down_button();
 
@@ -212,7 +214,7 @@ void Widget::start_updata_view()
         const int shown = std::min<int>(int(tags.size()), horizontalLayout_17->count());
         for (int i = 0; i < shown; ++i) {
             auto *pill = static_cast<QAbstractButton *>(horizontalLayout_17->itemAt(i)->widget());
-            pill->setText(textOf(tags[size_t(i)]));
+            pill->setText(records::text(tags[size_t(i)]));
             pill->show();
         }
     }
@@ -233,17 +235,17 @@ void Widget::start_updata_view()
     }
 
     const Json &desc1 = field(record, "desc1");
-    content_item_title->setText(fieldText(desc1, "title"));
-    content_item_body->setText(fieldText(desc1, "body"));
+    content_item_title->setText(records::textAt(desc1, "title"));
+    content_item_body->setText(records::textAt(desc1, "body"));
     const auto drawOptional = [](const Json &desc, QWidget *section, QLabel *title, QLabel *body) {
         if (!isSet(field(desc, "show"))) {
             section->hide();
             return;
         }
-        const QString heading = fieldText(desc, "title");
+        const QString heading = records::textAt(desc, "title");
         title->setText(heading);
         title->setVisible(!heading.isEmpty());
-        body->setText(fieldText(desc, "body"));
+        body->setText(records::textAt(desc, "body"));
         section->show();
     };
     drawOptional(field(record, "desc2"), widget_content_item_2, content_item_title_2, content_item_body_2);
@@ -269,8 +271,8 @@ void Widget::set_fav_status()
 void Widget::set_down_button()
 {
     const Json &btninfo = field(*datainfo, "btninfo");
-    zhuPushButton->setText(fieldText(btninfo, "btntitle"));
-    const auto icon = fluent::FluentIcon::fromName(fieldText(btninfo, "icon"));
+    zhuPushButton->setText(records::textAt(btninfo, "btntitle"));
+    const auto icon = fluent::FluentIcon::fromName(records::textAt(btninfo, "icon"));
     if (icon)
         zhuPushButton->setIcon(*icon);
     else
@@ -289,7 +291,7 @@ void Widget::button_click_fav()
         emit upDataBus.add_fav();
     } else {
         Messages.showToast(QStringLiteral("已取消收藏"));
-        emit upDataBus.del_fav(fieldText(*record, "name"));
+        emit upDataBus.del_fav(records::textAt(*record, "name"));
     }
     // A refused change is put back on the record it was made on; the pill
     // shows it only while that record is still on show.
@@ -342,14 +344,14 @@ void Widget::bind_event_filter_to_labels()
 
 void Widget::full_zhutu_image()
 {
-    const QString path = fieldText(*datainfo, "imgurl");
+    const QString path = DataJsonFormat::cachedPicturePath(records::textAt(*datainfo, "imgurl"));
     kora::consoleLine(QStringLiteral("查看大图：") + path);
     FullpicWidget viewer(path);
 }
 
 void Widget::full_image()
 {
-    const QString path = fieldText(*datainfo, "descimgurl");
+    const QString path = DataJsonFormat::cachedPicturePath(records::textAt(*datainfo, "descimgurl"));
     kora::consoleLine(QStringLiteral("查看大图：") + path);
     FullpicWidget viewer(path);
 }

@@ -1,6 +1,7 @@
 // The requirements check of the detail page: each of the four rows compares
 // one requirement of the module with this machine, on its own.
 #include "module/common/globals/koraglobals.h"
+#include "module/tools/RecordFields.h"
 #include "module/views/pagedetail/DetailValues.h"
 #include "module/views/pagedetail/pageDetail.h"
 
@@ -51,7 +52,7 @@ void Widget::_check_and_update_ui(const QString &hardware_key, const Json &confi
 
     const Json *machine = entryOf(device, hardware_key);
     const std::optional<double> have = machine ? requirementNumber(machine->value("size", Json())) : std::nullopt;
-    QString deviceName = machine ? textOf(machine->value("name", Json())) : QString();
+    QString deviceName = machine ? records::text(machine->value("name", Json())) : QString();
     if (deviceName.isEmpty())
         deviceName = QStringLiteral("无");
     // A machine value that can't be read is not enough.

@@ -8,6 +8,8 @@
 #include "module/common/signals/UpDataBus.h"
 #include "module/common/widgets/listitem/listItem.h"
 #include "kit/core/Console.h"
+#include "module/tools/RecordFields.h"
+#include "kit/core/JsonParse.h"
 #include "module/tools/ApiAnswer.h"
 #include "module/tools/DataJsonFormat.h"
 #include "module/tools/DownloadImagesThread.h"
@@ -17,6 +19,8 @@
 #include <QSpacerItem>
 #include <QTimer>
 
+#include <stdexcept>
+
 namespace pagelist {
 
 namespace {
@@ -25,15 +29,7 @@ using Json = nlohmann::ordered_json;
 
 const char *const kCardPrefix = "pagelist_widget_";
 
-QString textOf(const Json &object, const char *key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return {};
-    return QString::fromStdString(found->get<std::string>());
-}
+using records::textAt;
 
 bool hasRecords(const Json &data)
 {
@@ -66,7 +62,7 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     httping = false;
     dataFormat = std::make_unique<DataJsonFormat>();
     loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
-    connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::on_column_count);
+    connect(&signalBus, &MainSignalBus::widthSignal, this, &Widget::update_column_count);
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     init_pivot_info();
     get_ajax_listdata();
@@ -117,15 +113,15 @@ void Widget::init_pivot_info()
     static const Json none = Json::object();
     const auto info = appData.is_object() ? appData.find("pageListInfo") : appData.end();
     const Json &pageListInfo = info != appData.end() && info->is_object() ? *info : none;
-    TitleLabel->setText(textOf(pageListInfo, "headtitle"));
-    CaptionLabel->setText(textOf(pageListInfo, "headdesc"));
+    TitleLabel->setText(textAt(pageListInfo, "headtitle"));
+    CaptionLabel->setText(textAt(pageListInfo, "headdesc"));
     const auto sortlist = pageListInfo.find("sortlist");
     if (sortlist != pageListInfo.end() && sortlist->is_array()) {
         for (const Json &entry : *sortlist) {
-            const QString key = textOf(entry, "name");
+            const QString key = textAt(entry, "name");
             if (!sortName)
                 sortName = key;
-            Pivot->addItem(key, textOf(entry, "title"), [this] { click_sort_switch(); });
+            Pivot->addItem(key, textAt(entry, "title"), [this] { click_sort_switch(); });
         }
     }
     if (sortName)
@@ -193,7 +189,10 @@ void Widget::http_done_respone(const QString &path, const QString &answer)
 
 void Widget::handleAnswer(const QString &answer)
 {
-    const Json envelope = Json::parse(answer.toStdString());
+    const std::optional<Json> parsed = kora::parseJson(answer.toStdString());
+    if (!parsed)
+        throw std::runtime_error("the list answer is no JSON text or nests too deeply");
+    const Json &envelope = *parsed;
     if (const std::optional<QString> refusal = webapi::refusalText(envelope)) {
         Messages.showMessage(*refusal);
         showReload();
@@ -270,7 +269,7 @@ void Widget::up_data_done()
     hide_loading();
 }
 
-void Widget::on_column_count(int width)
+void Widget::update_column_count(int width)
 {
     const int columns = columnsForWidth(width);
     if (columns == column_count)

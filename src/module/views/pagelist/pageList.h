@@ -64,7 +64,8 @@ public slots:
     void start_up_pagelist();
     void start_update_view();
     void up_data_done();
-    void on_column_count(int width);
+    // Not named on_…: connectSlotsByName would look for such an object.
+    void update_column_count(int width);
     void click_sort_switch();
     void get_reload_data();
     void _reload_data_ajax(const QString &key);

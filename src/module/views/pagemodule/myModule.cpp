@@ -147,8 +147,12 @@ void Widget::start_up_pagelist()
             hide_loading();
         return;
     }
-    // A record the list can't show stops the fill; the rest goes on.
-    guarded([this] { myFav->addItems(resdata["myFav"]); });
+    // A record the list can't show stops the fill; the loading state ends
+    // all the same, so the page never keeps spinning.
+    if (!guarded([this] { myFav->addItems(resdata["myFav"]); })) {
+        resdata = Json::object();
+        hide_loading();
+    }
 }
 
 void Widget::widget_addItems_done(const QString &name)

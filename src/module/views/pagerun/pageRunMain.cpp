@@ -31,7 +31,6 @@ Widget::Widget(QWidget *parent) : QWidget(parent)
     loadingWidget = std::make_unique<LoadingWidget>(widget_loading);
     is_load_page_data = false;
     loadings::setUpReloadButton(ToolButton_reload, this, &Widget::get_reload_data);
-    resdata = false;
     init_piovt_data();
     connect(&upDataBus, &UpDataSignalBus::upRuns, this, &Widget::_get_reload_data);
     connect(&RunExeList, &RunExeProcessList::unRunItem, this, &Widget::unwidget_list);
@@ -71,10 +70,9 @@ void Widget::_get_reload_data()
 void Widget::http_done_respone()
 {
     const nlohmann::ordered_json &running = RunExeList.runDataList;
-    if (!running.empty()) {
-        resdata = true;
+    if (!running.empty())
         consoleLine(QStringLiteral("getmyRun结果： res=") + QString::fromStdString(running.dump()));
-    }
+    // Each render reads the live map.
     QTimer::singleShot(renderDelayMs, this, &Widget::start_up_pagelist);
 }
 
@@ -89,7 +87,6 @@ void Widget::widget_addItems_done(const QString &name)
     if (name != QStringLiteral("myRun"))
         return;
     consoleLine(QStringLiteral("pageRun 子页面全部渲染完成"));
-    resdata = false;
     hide_loading();
     is_load_page_data = true;
     update();

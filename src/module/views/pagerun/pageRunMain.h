@@ -27,9 +27,6 @@ public:
 
     std::unique_ptr<LoadingWidget> loadingWidget;
     bool is_load_page_data = false;
-    // Set while a render waits: the running-modules map had entries when it
-    // was asked for. Each render reads the live map.
-    bool resdata = false;
     QStackedWidget *stackedWidget = nullptr;
     myRun::Widget *myRun = nullptr;
 

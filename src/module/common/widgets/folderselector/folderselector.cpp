@@ -29,9 +29,8 @@ const QString kBaseFolderName = QStringLiteral("KoraAImodules");
 using records::field;
 using records::text;
 
-bool onSystemVolume(const QString &path)
+bool onSystemVolume(const QString &path, const QString &system)
 {
-    const QString system = platform::systemVolumeRoot();
     return !system.isEmpty() && platform::volumeOf(path) == system;
 }
 
@@ -64,9 +63,11 @@ FolderSelector::FolderSelector(QWidget *parent, const Json &item) : QWidget(pare
     iconLabel->setPixmap(coverPicture(item));
     folder_path.reset();
 
-    // The system-volume rule counts the volumes; fill the list once.
+    // The system-volume rule counts the volumes: both are read once, not at
+    // every key the user types.
     if (KoraGlobals.drivesList.isEmpty())
         KoraGlobals.drivesList = platform::volumes().roots();
+    systemVolume_ = platform::systemVolumeRoot();
 
     const QString proposal = btninfo.contains("install_path") ? text(btninfo["install_path"]) : QString();
     if (!proposal.isEmpty()) {
@@ -105,7 +106,7 @@ bool FolderSelector::select_folder_done(const QString &path)
         set_error_message(QStringLiteral("盘符不正确"));
         return false;
     }
-    if (KoraGlobals.drivesList.size() > 2 && onSystemVolume(clean)) {
+    if (KoraGlobals.drivesList.size() > 2 && onSystemVolume(clean, systemVolume_)) {
         set_error_message(QStringLiteral("模块不能安装在C盘，请选择其他盘符。"));
         return false;
     }
@@ -197,7 +198,7 @@ void FolderSelector::button_PrimaryPushButton()
     const QString completed = ensure_path_suffix(LineEdit->text());
     if (!select_folder_done(completed))
         return;
-    if (onSystemVolume(completed)
+    if (onSystemVolume(completed, systemVolume_)
         && !Messages.showMessage(QStringLiteral("模块会随着推理变大，占用更多空间。确定要安装在C盘吗？")))
         return;
     if (!QDir().mkpath(completed) || !QFileInfo(completed).isDir()) {

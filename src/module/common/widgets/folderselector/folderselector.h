@@ -3,11 +3,10 @@
 // user chooses the base folder that a module is downloaded into the first
 // time. The answer is normalised, ends in "KoraAImodules" and exists on disk.
 //
-// On Linux a drive is a mounted volume (platform::volumes()) and the first
-// one, the volume holding "/", plays drive C:. A path must be absolute, made
-// of ASCII letters, digits, "/", "_", "-" and ".", lie on a listed volume
-// with room for the module plus 8 GB, and (with more than two volumes) not on
-// the system volume.
+// On Linux a drive is a mounted volume and the volume holding "/" plays
+// drive C:. A path must be absolute, made of ASCII letters, digits, "/", "_",
+// "-" and ".", lie on a mounted local volume with room for the module plus
+// 8 GB, and (with more than two drive roots) not on the system volume.
 #include "module/common/widgets/folderselector/Gui/FolderSelector_ui.h"
 
 #include "kit/fluent/MessageBoxBase.h"
@@ -64,6 +63,9 @@ public:
 
 signals:
     void click_close();
+
+private:
+    QString systemVolume_;  // read once per picker
 };
 
 // The dialog shell: the message-box panel without its button row.

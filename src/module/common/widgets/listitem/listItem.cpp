@@ -1,5 +1,7 @@
 #include "module/common/widgets/listitem/listItem.h"
 
+#include "module/tools/RecordFields.h"
+
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/UnexpectedError.h"
 #include "module/common/signals/DetailBus.h"
@@ -46,18 +48,8 @@ const Json *member(const Json &object, const char *key)
     return found == object.end() ? nullptr : &*found;
 }
 
-// A text field as shown on the card; a number shows as its digits, anything
-// else (or nothing) as empty.
-QString textOf(const Json *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_string())
-        return QString::fromStdString(value->get<std::string>());
-    if (value->is_number() || value->is_boolean())
-        return QString::fromStdString(value->dump());
-    return {};
-}
+using records::text;
+using records::textAt;
 
 // A display field the card needs; a missing one fills as empty.
 QString displayText(const Json &object, const char *key, const QString &owner)
@@ -65,7 +57,7 @@ QString displayText(const Json &object, const char *key, const QString &owner)
     const Json *value = member(object, key);
     if (!value)
         kora::consoleLine(owner + QStringLiteral(" 缺少字段 ") + QString::fromLatin1(key));
-    return textOf(value);
+    return value ? text(*value) : QString();
 }
 
 }  // namespace
@@ -88,12 +80,12 @@ void listItem::update_content(const ModuleRecord &item, int /*index*/)
     const PaintingPause pause(this);
     item_data = item;
     const Json &record = *item;
-    const QString name = textOf(member(record, "name"));
+    const QString name = textAt(record, "name");
     static const Json noButton = Json::object();
     const Json *btninfoField = member(record, "btninfo");
     const Json &btninfo = btninfoField && btninfoField->is_object() ? *btninfoField : noButton;
 
-    const QString badge = textOf(member(record, "jiaobiao"));
+    const QString badge = textAt(record, "jiaobiao");
     if (!badge.isEmpty()) {
         jiaobiaoimg->show();
         jiaobiaoimg->setPixmap(QPixmap(QStringLiteral(":/images/") + badge));
@@ -124,7 +116,7 @@ void listItem::update_content(const ModuleRecord &item, int /*index*/)
     }
 
     const QString title = displayText(btninfo, "title", name);
-    const QString imgurl = textOf(member(record, "imgurl"));
+    const QString imgurl = textAt(record, "imgurl");
     if (!imgurl.isEmpty()) {
         showPicture(imgurl);
     } else {
@@ -139,17 +131,17 @@ void listItem::update_content(const ModuleRecord &item, int /*index*/)
     const int shown = std::min(tagCount, horizontalLayout_4->count());
     for (int i = 0; i < shown; ++i) {
         auto *tag = static_cast<QAbstractButton *>(horizontalLayout_4->itemAt(i)->widget());
-        tag->setText(textOf(&tags->at(i)));
+        tag->setText(text(tags->at(i)));
         tag->show();
     }
 
     SubtitleLabel->setText(title);
     CaptionLabel->setText(displayText(btninfo, "desc", name));
 
-    const auto icon = fluent::FluentIcon::fromName(textOf(member(btninfo, "icon")));
+    const auto icon = fluent::FluentIcon::fromName(textAt(btninfo, "icon"));
     const fluent::IconValue buttonIcon = icon ? fluent::IconValue(*icon) : fluent::IconValue();
-    const QString caption = textOf(member(btninfo, "btntitle"));
-    if (textOf(member(btninfo, "type")) == QLatin1String("update")) {
+    const QString caption = textAt(btninfo, "btntitle");
+    if (textAt(btninfo, "type") == QLatin1String("update")) {
         DownButton->hide();
         BuyButton->setIcon(buttonIcon);
         BuyButton->setText(caption);
@@ -176,7 +168,7 @@ void listItem::check_imgurl()
 {
     if (!item_data)
         return;
-    const auto path = _DataJsonFormat.get_image_cache(textOf(member(*item_data, "imgname")));
+    const auto path = _DataJsonFormat.get_image_cache(textAt(*item_data, "imgname"));
     if (!path)
         return;
     (*item_data)["imgurl"] = path->toStdString();
@@ -188,7 +180,7 @@ void listItem::on_image_downed(const QString &name, const QString &imgpath)
     if (!item_data)
         return;
     const Json *imgname = member(*item_data, "imgname");
-    if (!imgname || !imgname->is_string() || textOf(imgname) != name)
+    if (!imgname || !imgname->is_string() || text(*imgname) != name)
         return;
     kora::consoleLine(QStringLiteral("name : ") + name + QStringLiteral(" 图片下载成功 imgpath：") + imgpath);
     if (imgpath.isEmpty()) {
@@ -206,9 +198,9 @@ void listItem::on_del_fav(const QString &name)
     if (!item_data)
         return;
     const Json *own = member(*item_data, "name");
-    if (!own || !own->is_string() || textOf(own) != name)
+    if (!own || !own->is_string() || text(*own) != name)
         return;
-    kora::consoleLine(QStringLiteral("取消收藏：") + name + QStringLiteral(" || self.name:") + textOf(own));
+    kora::consoleLine(QStringLiteral("取消收藏：") + name + QStringLiteral(" || self.name:") + text(*own));
     (*item_data)["isfav"] = false;
     OpenFavButton::init(TransparentToolButton, false);
 }
@@ -251,5 +243,5 @@ void listItem::mousePressEvent(QMouseEvent *event)
     const Json *name = member(*item_data, "name");
     if (!name || !name->is_string())
         return;
-    emit DetailBus.show_click(textOf(name));
+    emit DetailBus.show_click(text(*name));
 }

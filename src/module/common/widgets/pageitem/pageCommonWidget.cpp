@@ -9,10 +9,8 @@
 
 namespace {
 
-QString textOf(const nlohmann::ordered_json &value)
-{
-    return QString::fromStdString(value.get<std::string>());
-}
+using records::text;
+using records::textAt;
 
 }  // namespace
 
@@ -32,10 +30,14 @@ void pageCommonWidget::set_page_common_data(const ModuleRecord &item, int index)
     item_index = index;
     item_data = item;
     const nlohmann::ordered_json &record = *item;
-    _name = textOf(record.at("name"));
-    const auto &btninfo = record.at("btninfo");
-    Title->setText(textOf(btninfo.at("title")));
-    CaptionLabel->setText(textOf(btninfo.at("desc")));
+    // Display fields the server left out fill as empty, as on the catalogue card.
+    _name = textAt(record, "name");
+    static const nlohmann::ordered_json noButton = nlohmann::ordered_json::object();
+    const auto btninfoField = record.is_object() ? record.find("btninfo") : record.end();
+    const nlohmann::ordered_json &btninfo =
+        btninfoField != record.end() && btninfoField->is_object() ? *btninfoField : noButton;
+    Title->setText(textAt(btninfo, "title"));
+    CaptionLabel->setText(textAt(btninfo, "desc"));
     zhuButton->hide();
     ciButton->hide();
     ciButton_2->hide();
@@ -43,12 +45,12 @@ void pageCommonWidget::set_page_common_data(const ModuleRecord &item, int index)
         pill->hide();
     CaptionLabel_2->hide();
 
-    const auto &tags = record.at("tags");
-    const int pills = horizontalLayout_4->count();
-    const int shown = std::min(static_cast<int>(tags.size()), pills);
+    const auto tags = record.is_object() ? record.find("tags") : record.end();
+    const int tagCount = tags != record.end() && tags->is_array() ? static_cast<int>(tags->size()) : 0;
+    const int shown = std::min(tagCount, horizontalLayout_4->count());
     for (int k = 0; k < shown; ++k) {
         auto *pill = static_cast<QAbstractButton *>(horizontalLayout_4->itemAt(k)->widget());
-        pill->setText(textOf(tags.at(k)));
+        pill->setText(text(tags->at(k)));
         pill->show();
     }
 }
@@ -59,7 +61,7 @@ void pageCommonWidget::detail_button_click()
         return;
     // Read without throwing: this runs from a click.
     const auto found = item_data->find("name");
-    const QString name = found != item_data->end() && found->is_string() ? textOf(*found) : _name;
+    const QString name = found != item_data->end() && found->is_string() ? text(*found) : _name;
     kora::consoleLine(QStringLiteral("详情页被点击 item_index:") + name);
     emit DetailBus.show_click(name);
 }
@@ -67,7 +69,6 @@ void pageCommonWidget::detail_button_click()
 void pageCommonWidget::set_action_buttons(const fluent::IconValue &ownIcon, const QString &ownText)
 {
     using records::field;
-    using records::text;
     const nlohmann::ordered_json &btninfo = field(*item_data, "btninfo");
     fluent::PushButton *button = text(field(btninfo, "type")) == QStringLiteral("update") ? zhuButton : ciButton;
     button->show();

@@ -58,10 +58,6 @@ DownRecordPtr DownloadThread::set_downItem(const nlohmann::ordered_json &item)
     DownRecordPtr record = makeProgressRecord();
     DownProgress.downList.insert(_name, record);
     downitem = item;
-    // A type that is no text is no known kind: the step runs as a plain one.
-    is_type = downitem.contains("type") && downitem["type"].is_string()
-                  ? QString::fromStdString(downitem["type"].get<std::string>())
-                  : QString();
     return record;
 }
 
@@ -94,6 +90,7 @@ void DownloadThread::run()
 
 bool DownloadThread::fetchStep()
 {
+    is_type = downstep::text(downitem, "type");
     const QString downtype = downstep::requiredText(downitem, "downtype");
     const QString filename = downstep::requiredText(downitem, "filename");
     if (const QString violation = downstep::stepPathViolation(downitem); !violation.isEmpty())

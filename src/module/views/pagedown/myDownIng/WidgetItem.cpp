@@ -19,12 +19,7 @@ namespace myDownIng {
 
 namespace {
 
-// A missing field reads as empty.
-QString jsonText(const nlohmann::ordered_json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it == object.end() ? QString() : records::text(*it);
-}
+using records::textAt;
 
 double systemNow()
 {
@@ -50,9 +45,9 @@ WidgetItem::WidgetItem(QWidget *parent, DownRecordPtr item) : QWidget(parent)
     item_data_ = std::move(item);
     ownRecord_ = item_data_;
     const nlohmann::ordered_json &btninfo = item_data_->btninfo;
-    title_ = jsonText(btninfo, "title");
+    title_ = textAt(btninfo, "title");
 
-    CaptionLabel_4->setText(jsonText(btninfo, "size"));
+    CaptionLabel_4->setText(textAt(btninfo, "size"));
     TransparentToolButton_2->setIcon(fluent::FluentIcon(fluent::FluentIcon::DOWNLOAD));
     Title->setText(title_);
 
@@ -84,7 +79,7 @@ WidgetItem::WidgetItem(QWidget *parent, DownRecordPtr item) : QWidget(parent)
     httpAjax = std::make_unique<HttpAjax>();
     connect(httpAjax.get(), &HttpAjax::ajax_done, this, &WidgetItem::http_done_respone);
 
-    file_dir = jsonText(btninfo, "install_path");
+    file_dir = textAt(btninfo, "install_path");
     const QString modulesFolder = QFileInfo(QDir::cleanPath(file_dir)).path();
     cache_dir = QDir(modulesFolder).filePath(QStringLiteral("cachedowns/down_%1")
                                                  .arg(QDateTime::currentSecsSinceEpoch()));
@@ -138,8 +133,12 @@ void WidgetItem::del_list_widget()
 
 void WidgetItem::updateProgress()
 {
+    if (finished_) {
+        timer->stop();
+        return;
+    }
     const DownRecordPtr record = DownProgress.downList.find(name_);
-    if (!threads->isRunning() || !record || record != ownRecord_) {
+    if (!stepInFlight_ || !record || record != ownRecord_) {
         timer->stop();
         if (!down_status)
             on_error_complete();
@@ -166,6 +165,17 @@ void WidgetItem::updateProgress()
     ProgressBar->setValue(int(percentage));
 }
 
+void WidgetItem::readFigures(const DownRecord &record)
+{
+    const qint64 total = record.all_size.load();
+    if (all_size == 0 && total > 10) {
+        all_size = total;
+        CaptionLabel_4->setText(megabytes(total));
+    }
+    down_size = record.down_size.load();
+    CaptionLabel_2->setText(megabytes(down_size));
+}
+
 void WidgetItem::on_download_complete()
 {
     if (threads) {
@@ -190,6 +200,8 @@ void WidgetItem::updateInstallTimer()
 
 void WidgetItem::jieya_done_finished(bool state)
 {
+    if (finished_)
+        return;
     installTimer->stop();
     widget_6->hide();
     releaseInstallWorker();

@@ -77,6 +77,12 @@ public:
     void requestQuit();
 
 private:
+    // The walk's step start; throws for a step it can't read.
+    void startNextStep();
+    // The plan's step at index; StepError when it is no record.
+    const nlohmann::ordered_json &stepAt(int index) const;
+    // Takes the step's total (once) and fetched size from its record.
+    void readFigures(const DownRecord &record);
     void takeEndedName();
     void releaseInstallWorker();
     void forgetPlanSecrets();
@@ -104,6 +110,9 @@ private:
     DownMoveFileThread *downMoveFile = nullptr;  // child of the card; deleted later once it has reported
     DownRecordPtr ownRecord_;  // the record this card put into downList last
     bool finished_ = false;
+    // From a step's start until its report is handled: the worker's thread
+    // ends before its queued report reaches the card.
+    bool stepInFlight_ = false;
 };
 
 }  // namespace myDownIng

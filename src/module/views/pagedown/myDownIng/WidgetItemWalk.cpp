@@ -40,6 +40,8 @@ void WidgetItem::start_down_page()
 
 void WidgetItem::get_ajax_listdata()
 {
+    if (finished_)
+        return;
     hostpath = QStringLiteral("get/getdowninfo");
     const nlohmann::ordered_json &btninfo = item_data_->btninfo;
     AjaxParams params;
@@ -93,10 +95,24 @@ void WidgetItem::http_done_respone(const QString &path, const QString &res)
 
 void WidgetItem::startDownload()
 {
-    if (threads->isRunning()) {
+    if (finished_)
+        return;
+    if (stepInFlight_ || threads->isRunning()) {
         kora::consoleLine(QStringLiteral("已有下载任务在运行中"));
         return;
     }
+    // A step the server wrote wrongly ends the card like a failed step: the
+    // queue must move on, whatever field was of the wrong kind.
+    try {
+        startNextStep();
+    } catch (const std::exception &error) {
+        kora::consoleLine(QStringLiteral("下载步骤无效：") + QString::fromUtf8(error.what()));
+        on_error_complete(kStepFailed);
+    }
+}
+
+void WidgetItem::startNextStep()
+{
     PushButton->show();
     PrimaryPushButton->hide();
     PrimaryPushButton->setEnabled(true);
@@ -104,24 +120,15 @@ void WidgetItem::startDownload()
 
     // Every remaining step may be a torch library already in place.
     while (downindex < int(downListInfo_.size())) {
-        const nlohmann::ordered_json &step = downListInfo_[size_t(downindex)];
-        if (!step.is_object() || step.value("type", std::string()) != downstep::kTypeTorchLibs)
+        const nlohmann::ordered_json &step = stepAt(downindex);
+        if (downstep::text(step, "type") != QLatin1String(downstep::kTypeTorchLibs))
             break;
-        QString dirname;
-        QString marker;
-        QString torchFolder;
-        try {
-            dirname = downstep::text(step, "dirname");
-            if (dirname.isEmpty())
-                break;
-            torchFolder = downstep::joinStrictlyBelow(KoraGlobals.torchpath, dirname);
-            marker = downstep::joinStrictlyBelow(downstep::joinStrictlyBelow(torchFolder, dirname),
-                                                 downstep::text(step, "checkname"));
-        } catch (const std::exception &error) {
-            kora::consoleLine(QStringLiteral("步骤路径无效：") + QString::fromUtf8(error.what()));
-            on_error_complete(kStepFailed);
-            return;
-        }
+        const QString dirname = downstep::text(step, "dirname");
+        if (dirname.isEmpty())
+            break;
+        const QString torchFolder = downstep::joinStrictlyBelow(KoraGlobals.torchpath, dirname);
+        const QString marker = downstep::joinStrictlyBelow(downstep::joinStrictlyBelow(torchFolder, dirname),
+                                                           downstep::text(step, "checkname"));
         if (!QFileInfo::exists(marker)) {
             StaticFileManager::delete_dir(torchFolder);
             break;
@@ -136,10 +143,11 @@ void WidgetItem::startDownload()
         return;
     }
 
-    const nlohmann::ordered_json &step = downListInfo_[size_t(downindex)];
+    const nlohmann::ordered_json &step = stepAt(downindex);
+    const QString tips = downstep::text(step, "tips");
     CaptionLabel_5->setText(QString::number(downindex + 1));
     CaptionLabel_7->setText(QString::number(downListInfo_.size()));
-    CaptionLabel_9->setText(step.is_object() ? QString::fromStdString(step.value("tips", std::string())) : QString());
+    CaptionLabel_9->setText(tips);
 
     HyperlinkLabel_2->setText(QStringLiteral("0%"));
     CaptionLabel_2->setText(QStringLiteral("0.00MB"));
@@ -149,18 +157,35 @@ void WidgetItem::startDownload()
     down_size = 0;
     last_size = 0;
 
-    ownRecord_ = threads->set_downItem(step.is_object() ? step : nlohmann::ordered_json::object());
+    ownRecord_ = threads->set_downItem(step);
+    stepInFlight_ = true;
     threads->start();
     CaptionLabel->hide();
 }
 
+const nlohmann::ordered_json &WidgetItem::stepAt(int index) const
+{
+    const nlohmann::ordered_json &step = downListInfo_[size_t(index)];
+    if (!step.is_object())
+        throw downstep::StepError(QStringLiteral("step is not a record"));
+    return step;
+}
+
 void WidgetItem::onDownloadFinished(bool status, const QString &message)
 {
+    // Reports reach the card through the event queue: one that lands after
+    // the card has ended drives nothing.
+    if (finished_)
+        return;
+    stepInFlight_ = false;
     // The report is the worker's last act; its thread ends right after it.
     threads->wait();
     if (!message.isEmpty() && message != QLatin1String("done"))
         kora::consoleLine(QStringLiteral("%1 %2").arg(status ? QStringLiteral("True") : QStringLiteral("False"), message));
     takeEndedName();
+    // A step that ended between two ticks was never read: show what it fetched.
+    if (ownRecord_)
+        readFigures(*ownRecord_);
 
     int stop = 0;
     if (const DownRecordPtr record = DownProgress.downList.find(name_); record && record == ownRecord_)

@@ -15,11 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 using records::field;
-
-QString text(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-}
+using records::text;
 
 }  // namespace
 

@@ -1,8 +1,9 @@
 #pragma once
-// For process-level tests only: when KORA_TEST_DIALOG_ANSWERS is set (a
-// comma list of "ok" and "cancel", used in order, then "ok"), every dialog
-// that shows is written to standard output as one line
-// "DIALOG <title> | <text>" and answered at once. Unset, nothing is installed.
+// Built only into KoraMainTestVariant, the program the process tests run:
+// when KORA_TEST_DIALOG_ANSWERS is set (a comma list of "ok" and "cancel",
+// used in order, then "ok"), every dialog that shows is written to standard
+// output as one line "DIALOG <title> | <text>" and answered at once. Unset,
+// nothing is installed.
 #include <QObject>
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "module/main/DialogAutoAnswer.h"
+#include "DialogAutoAnswer.h"
 
 #include "kit/fluent/MessageBox.h"
 
