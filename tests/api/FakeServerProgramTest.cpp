@@ -90,6 +90,9 @@ TEST(FakeServerProgram, ServesHttpsWithAnUpdateOnOffer)
             ca = line.mid(11);
     }
     ASSERT_TRUE(api.startsWith("https://127.0.0.1:")) << out.toStdString();
+    // Every service of the run speaks HTTPS.
+    EXPECT_TRUE(out.contains("\nlogin service: https://127.0.0.1:")) << out.toStdString();
+    EXPECT_TRUE(out.contains("\nmodel hub: https://127.0.0.1:")) << out.toStdString();
     qputenv("KORA_API_BASE_URL", api);
     qputenv("KORA_CA_BUNDLE", ca);
     koraGlobals().app_is_exe = true;

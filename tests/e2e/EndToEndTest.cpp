@@ -1,8 +1,9 @@
 // The installed client, driven from the login to its removal as a user goes
 // through it, on the test's own X server and session bus (run-e2e.sh). The
-// build is installed into a temporary prefix; the fake vendor services run
-// in this process over HTTPS; the programs run with a temporary home, data
-// and settings folders and find the services through the .env beside them.
+// build is installed into a temporary prefix; the fake vendor services of a
+// local run run in this process over HTTPS; the programs run with temporary
+// home, data and settings folders and find the services through the .env
+// beside them.
 // Widgets are found on the accessibility bus by role and visible text and
 // pressed with real pointer and keyboard input; a picture of the screen is
 // saved at each step into <test output>/e2e/. Every wait has an upper limit
@@ -10,12 +11,7 @@
 #include "AccessibilityBus.h"
 #include "ProcessWatch.h"
 
-#include "fakeserver/DemoDownloads.h"
-#include "fakeserver/FakeHub.h"
-#include "fakeserver/FakeLoginService.h"
-#include "fakeserver/FakeServer.h"
-#include "fakeserver/FakeWebApi.h"
-#include "fakeserver/TestPki.h"
+#include "fakeserver/LocalServices.h"
 
 #include "support/Files.h"
 #include "support/InstallBuild.h"
@@ -84,41 +80,6 @@ std::map<QString, QByteArray> treeOf(const QString &folder)
     }
     return tree;
 }
-
-// The fake vendor services of a local run, over HTTPS with a test authority:
-// the web API, the login service that "scans" its codes by itself, and the
-// model hub with the demo modules, whose program is the test module.
-struct FakeServices {
-    explicit FakeServices(const QString &folder)
-        : pki(fakeserver::makeTestPki(folder.toStdString())),
-          server(fakeserver::FakeServer::Options{true, pki}),
-          api(server, {testenv::kSignPrefix, testenv::kSignOffset, testenv::kSignSuffix}),
-          login(server),
-          hub(fakeserver::FakeHub::Options{true, pki})
-    {
-        downloads.password = randomText("pw-").toStdString();
-        downloads.programPath = TEST_MODULE_PROGRAM;
-        std::vector<std::string> names;
-        for (const auto &m : api.modules())
-            names.push_back(m["btninfo"]["name"].get<std::string>());
-        downloads.addRepos(hub, names);
-        api.setPlanProvider([this](const std::string &name, const std::string &title, const std::string &type) {
-            return downloads.plan(name, title, type);
-        });
-    }
-    ~FakeServices()
-    {
-        hub.stop();
-        server.stop();
-    }
-
-    fakeserver::TestPki pki;
-    fakeserver::FakeServer server;
-    fakeserver::FakeWebApi api;
-    fakeserver::FakeLoginService login;
-    fakeserver::FakeHub hub;
-    fakeserver::DemoDownloads downloads;
-};
 
 class EndToEnd : public ::testing::Test {
 protected:
@@ -334,15 +295,9 @@ void EndToEnd::run()
     if (!installError.isEmpty())
         throw StepFailed(installError.toStdString());
 
-    FakeServices services(at(QStringLiteral("pki")));
-    // Fresh tokens, so that any trace of them anywhere is theirs.
-    const QString loginToken = randomText("login-token-");
-    const QString sessionToken = randomText("session-token-");
-    services.login.setUserToken(loginToken.toStdString());
-    Json startup = services.api.startupData();
-    startup["userInfo"]["token"] = sessionToken.toStdString();
-    services.api.setData("get/getdata", startup);
-    const QString nick = QString::fromStdString(startup["userInfo"]["nick"].get<std::string>());
+    // The services of a local run, over HTTPS.
+    fakeserver::LocalServices services({{testenv::kSignPrefix, testenv::kSignOffset, testenv::kSignSuffix},
+                                        at(QStringLiteral("pki")).toStdString(), TEST_MODULE_PROGRAM, {}});
     // The splash stays while the login program asks for an update; the
     // answer waits until the splash's picture is taken.
     std::promise<void> splashSeen;
@@ -353,8 +308,15 @@ void EndToEnd::run()
     });
     // The QR code counts as scanned once its picture is taken.
     services.login.setPendingPolls(1 << 30);
-    services.server.start();
-    services.hub.start();
+    services.start();
+    // Fresh tokens, so that any trace of them anywhere is theirs.
+    const QString loginToken = randomText("login-token-");
+    const QString sessionToken = randomText("session-token-");
+    services.login.setUserToken(loginToken.toStdString());
+    Json startup = services.api.data("get/getdata");
+    startup["userInfo"]["token"] = sessionToken.toStdString();
+    services.api.setData("get/getdata", startup);
+    const QString nick = QString::fromStdString(startup["userInfo"]["nick"].get<std::string>());
 
     // The first downloadable module of the catalogue.
     QString moduleName, moduleTitle;

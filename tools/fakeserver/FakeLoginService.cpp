@@ -23,7 +23,7 @@ FakeLoginService::FakeLoginService(FakeServer &server) : server_(server)
     server_.route("POST", "/wechat/check_login_qr", [this](const RecordedRequest &r) { return poll(r); });
     server_.route("POST", "/wechat/get_update", [this](const RecordedRequest &) {
         std::lock_guard lock(mutex_);
-        return answer(update_);
+        return answer(update_).after(updateDelay_);
     });
     server_.route("GET", "/qr/*", [](const RecordedRequest &r) {
         std::string ticket = r.path.substr(4);
@@ -61,6 +61,12 @@ void FakeLoginService::setUpdate(Json data)
 {
     std::lock_guard lock(mutex_);
     update_ = std::move(data);
+}
+
+void FakeLoginService::setUpdateDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(mutex_);
+    updateDelay_ = delay;
 }
 
 std::string FakeLoginService::pictureUrl(const std::string &ticket) const

@@ -18,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -40,6 +41,8 @@ public:
     std::string userToken() const;
     // The data answered on get_update.
     void setUpdate(Json data);
+    // get_update answers after this pause, as a distant service would.
+    void setUpdateDelay(std::chrono::milliseconds delay);
 
     // Address of the picture of a ticket's QR code.
     std::string pictureUrl(const std::string &ticket) const;
@@ -55,6 +58,7 @@ private:
     int pendingPolls_ = 3;
     std::string userToken_ = "fake-user-token-0123456789";
     Json update_ = Json{{"show", 0}};
+    std::chrono::milliseconds updateDelay_{0};
     int codes_ = 0;
     std::map<std::string, int> polls_;  // ticket -> polls answered so far
 };
