@@ -1,10 +1,9 @@
 // The installed client, driven from the login to its removal as a user goes
 // through it, on the test's own X server and session bus (run-e2e.sh). The
-// build is installed into a temporary prefix; the fake vendor services of a
-// local run run in this process over HTTPS; the programs run with temporary
-// home, data and settings folders and find the services through the .env
-// beside them.
-// Widgets are found on the accessibility bus by role and visible text and
+// build is installed into a temporary prefix; the fake vendor services, as
+// a local run has them, serve from this process over HTTPS; the programs run
+// with temporary home, data and settings folders and find the services
+// through the .env beside them. Widgets are found on the accessibility bus by role and visible text and
 // pressed with real pointer and keyboard input; a picture of the screen is
 // saved at each step into <test output>/e2e/. Every wait has an upper limit
 // only, so a slow machine just waits.
@@ -27,7 +26,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
 
