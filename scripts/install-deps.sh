@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqt6svg6
   qt6-qpa-plugins libgl-dev
+  libxcb1-dev  # whether an X server composites translucent windows
   libcurl4-openssl-dev libssl-dev openssl ca-certificates
   nlohmann-json3-dev libuchardet-dev libcpp-httplib-dev
   7zip libgtest-dev libgmock-dev
