@@ -1,5 +1,7 @@
 #include "launcher/SplashScreen.h"
 
+#include "kit/fluent/WindowOutline.h"
+
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
@@ -17,6 +19,8 @@ SplashScreen::SplashScreen(QImage logo) : QWidget(nullptr), logo_(std::move(logo
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(logo_.size());
+    // Uncomposited, the logo's own opaque part alone shows.
+    new fluent::WindowOutline(this, [shape = fluent::opaqueRegion(logo_)] { return shape; });
 }
 
 std::unique_ptr<SplashScreen> SplashScreen::forLogo(const QString &logoPath)

@@ -4,6 +4,7 @@
 #include "kit/fluent/FluentIcon.h"
 #include "kit/fluent/Font.h"
 #include "kit/fluent/Theme.h"
+#include "kit/fluent/WindowOutline.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,13 @@ namespace {
 
 const int kTopMargin = 24;
 const int kSpacing = 12;
+const int kRadius = 6;  // of the bar's corners
+
+// The bar's face, its 1 px border centred on the outermost pixels.
+QRectF faceRect(const QRect &bar)
+{
+    return QRectF(bar).adjusted(0.5, 0.5, -0.5, -0.5);
+}
 
 FluentIcon glyphOf(InfoBarIcon icon)
 {
@@ -198,6 +206,7 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
                        | Qt::WindowDoesNotAcceptFocus);
         setAttribute(Qt::WA_TranslucentBackground);
         setAttribute(Qt::WA_ShowWithoutActivating);
+        new WindowOutline(this, [this] { return roundedRegion(faceRect(rect()), kRadius); });
     }
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("infoBar"));
@@ -300,7 +309,7 @@ void InfoBar::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(isDarkTheme() ? QColor(0, 0, 0, 50) : QColor(0, 0, 0, 14));
     p.setBrush(backgroundOf(m_icon));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.drawRoundedRect(faceRect(rect()), kRadius, kRadius);
 }
 
 }  // namespace fluent

@@ -2,6 +2,7 @@
 
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Theme.h"
+#include "kit/fluent/WindowOutline.h"
 
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -16,6 +17,14 @@ namespace fluent {
 
 namespace {
 
+constexpr int kPanelRadius = 8;
+
+// The panel's face, its 1 px border centred on the outermost pixels.
+QRectF faceRect(const QRect &panel)
+{
+    return QRectF(panel).adjusted(0.5, 0.5, -0.5, -0.5);
+}
+
 // The centre panel: a rounded card in the theme's colours.
 class MessageBoxPanel : public QFrame
 {
@@ -29,7 +38,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(isDarkTheme() ? QColor(58, 58, 58) : QColor(0, 0, 0, 20));
         p.setBrush(themed(QColor(249, 249, 249), QColor(43, 43, 43)));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.drawRoundedRect(faceRect(rect()), kPanelRadius, kPanelRadius);
     }
 };
 
@@ -71,6 +80,11 @@ MessageBoxBase::MessageBoxBase(QWidget *parent)
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         if (QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->availableGeometry());
+        // Uncomposited, the dimming would be black: the panel alone shows.
+        auto *outline = new WindowOutline(this, [this] {
+            return roundedRegion(faceRect(widget->rect()).translated(widget->pos()), kPanelRadius);
+        });
+        outline->follow(widget);
     }
 
     widget->setObjectName(QStringLiteral("centerWidget"));

@@ -2,10 +2,13 @@
 
 #include "kit/fluent/Font.h"
 #include "kit/fluent/StyleSheet.h"
+#include "kit/fluent/WindowOutline.h"
 
 namespace fluent {
 
 namespace {
+
+constexpr int kMenuRadius = 8;
 
 QString menuSheet(bool dark, int itemRightPadding)
 {
@@ -15,7 +18,7 @@ QString menuSheet(bool dark, int itemRightPadding)
     const QString hover = dark ? "rgba(255, 255, 255, 0.08)" : "rgba(0, 0, 0, 0.06)";
     const QString shortcut = dark ? "rgba(255, 255, 255, 0.6)" : "rgba(0, 0, 0, 0.55)";
     return QStringLiteral(
-               "QMenu { background-color: %1; border: 1px solid %2; border-radius: 8px; padding: 4px 0px; }"
+               "QMenu { background-color: %1; border: 1px solid %2; border-radius: %7px; padding: 4px 0px; }"
                "QMenu::item { color: %3; background-color: transparent; padding: 7px %6px 7px 12px;"
                " margin: 0px 5px; border-radius: 5px; }"
                "QMenu::item:selected { background-color: %4; }"
@@ -24,7 +27,8 @@ QString menuSheet(bool dark, int itemRightPadding)
                "QMenu::separator { height: 1px; background-color: %2; margin: 4px 10px; }"
                "QMenu::right-arrow { width: 10px; height: 10px; }")
         .arg(background, border, text, hover, shortcut)
-        .arg(itemRightPadding);
+        .arg(itemRightPadding)
+        .arg(kMenuRadius);
 }
 
 }  // namespace
@@ -52,6 +56,10 @@ RoundMenu::RoundMenu(const QString &title, QWidget *parent) : QMenu(title, paren
     // Frameless and translucent, so the rounded corners are seen.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The style sheet paints the menu half a pixel inside its edges.
+    new WindowOutline(this, [this] {
+        return roundedRegion(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kMenuRadius);
+    });
     setFont(getFont(14));
     setThemedStyleSheet(this, menuSheet(false, 28), menuSheet(true, 28));
 }

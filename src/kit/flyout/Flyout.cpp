@@ -2,6 +2,7 @@
 
 #include "kit/core/Console.h"
 #include "kit/fluent/Theme.h"
+#include "kit/fluent/WindowOutline.h"
 
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
@@ -25,6 +26,12 @@ Flyout::Flyout(FlyoutViewBase *view, QWidget *parent, bool isDeleteOnClose)
     setAttribute(Qt::WA_TranslucentBackground);
     // A top-level popup also when it has a parent, which only owns it.
     setWindowFlags(Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    // Uncomposited, the view's face alone shows, where it stands in the margins.
+    auto *outline = new fluent::WindowOutline(this, [this] {
+        return fluent::roundedRegion(this->view->faceRect().translated(this->view->pos()),
+                                     FlyoutViewBase::kFaceRadius);
+    });
+    outline->follow(view);
     installEventFilter(this);
     posSizeMap = 100;
 }

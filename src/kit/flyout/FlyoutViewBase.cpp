@@ -34,7 +34,7 @@ void FlyoutViewBase::paintEvent(QPaintEvent *)
     painter.setRenderHints(QPainter::Antialiasing);
     painter.setBrush(backgroundColor());
     painter.setPen(QPen(borderColor(), 1));
-    painter.drawRoundedRect(rect().adjusted(1, 1, -1, -1), 8, 8);
+    painter.drawRoundedRect(faceRect(), kFaceRadius, kFaceRadius);
 }
 
 }  // namespace flyout

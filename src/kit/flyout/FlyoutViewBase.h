@@ -17,6 +17,10 @@ public:
     virtual void addWidget(QWidget *widget, int stretch = 0, Qt::Alignment align = Qt::AlignLeft);
     virtual QColor backgroundColor() const;
     virtual QColor borderColor() const;
+    // The rounded box the base paints, in the view's coordinates, and its
+    // corner radius: all of the view that is opaque.
+    QRect faceRect() const { return rect().adjusted(1, 1, -1, -1); }
+    static constexpr int kFaceRadius = 8;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

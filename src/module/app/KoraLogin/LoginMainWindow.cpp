@@ -1,5 +1,6 @@
 #include "module/app/KoraLogin/LoginMainWindow.h"
 
+#include "kit/fluent/WindowOutline.h"
 #include "module/app/KoraLogin/LoginGlobals.h"
 #include "module/app/KoraLogin/LoginStartup.h"
 #include "module/app/KoraLogin/QwidgetSignalBus.h"
@@ -23,6 +24,8 @@ LoginMainWindow::LoginMainWindow(const LoginPanelOptions &options) : QMainWindow
     setWindowIcon(QIcon(QStringLiteral(":/images/static/app.ico")));
     setWindowFlags(Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Uncomposited, the shadow band would be black: the panel alone shows.
+    outline_ = new fluent::WindowOutline(this, [this] { return fluent::roundedRegion(panelRect(), _radius); });
     shadow_width = 10;
     old_pos.reset();
     // Connected before the panel exists: its construction may already ask.
@@ -78,6 +81,7 @@ void LoginMainWindow::on_show()
 void LoginMainWindow::on_hide_radius()
 {
     _radius = 0;
+    outline_->refresh();
     update();
     on_show();
 }

@@ -10,6 +10,9 @@
 #include <optional>
 
 class QVBoxLayout;
+namespace fluent {
+class WindowOutline;
+}
 
 class LoginMainWindow : public QMainWindow {
     Q_OBJECT
@@ -45,4 +48,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    fluent::WindowOutline *outline_ = nullptr;
 };
