@@ -1,9 +1,10 @@
 // The flyout window: the press-to-close band, closing and deletion, the show
-// animations stopped midway, the fade-out and the shadow.
+// animations stopped midway, the fade-out and the shadow, kept whole offscreen.
 #include "FlyoutTestSupport.h"
 
 #include "kit/fluent/Button.h"
 #include "kit/fluent/Theme.h"
+#include "platform/Compositing.h"
 #include "support/Console.h"
 
 #include <QApplication>
@@ -213,4 +214,14 @@ TEST(FlyoutWindow, ShadowFollowsTheThemeOfItsMaking)
         EXPECT_EQ(w.view->graphicsEffect(), w.shadowEffect);
         EXPECT_EQ(w.shadowEffect->offset(), QPointF(2, 3));
     }
+}
+
+// Offscreen windows count as composited: they keep their shadow margins
+// whole, as pictures of them need.
+TEST(FlyoutWindow, OffscreenKeepsItsShadowMargins)
+{
+    auto w = openFlyout();
+    EXPECT_TRUE(platform::translucentWindowsComposited());
+    EXPECT_TRUE(w->mask().isEmpty());
+    EXPECT_EQ(w->geometry(), QRect(100, 100, 300, 200));
 }
