@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Configures and builds everything into ./build (or $KORA_BUILD_DIR).
+# KORA_JOBS caps the parallel jobs (default: every core); KORA_CMAKE_ARGS adds configure options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${KORA_BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+# shellcheck disable=SC2086
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE:-RelWithDebInfo} ${KORA_CMAKE_ARGS:-} >/dev/null
+cmake --build "$build_dir" --parallel "${KORA_JOBS:-$(nproc)}"
