@@ -3,6 +3,8 @@
 #include "kit/core/AppConfig.h"
 #include "module/common/globals/UnexpectedError.h"
 
+#include <nlohmann/json.hpp>
+
 namespace webapi {
 
 QString noAnswerText()

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QStringList>
+#include <nlohmann/json.hpp>
 
 namespace downstep {
 namespace {
