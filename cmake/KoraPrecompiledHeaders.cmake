@@ -173,7 +173,7 @@ function(_kora_precompile target reuse_allowed shared_options)
   endif()
 endfunction()
 
-# Units of one target compiled in batches of up to eight, each batch one unit: the headers are read and the
+# Units of one target compiled in batches of up to sixteen, each batch one unit: the headers are read and the
 # inline code they bring is compiled once per batch instead of once per file. Two files of a target that
 # define the same name at file scope (an anonymous namespace included) fail to compile together; rename
 # one, as one program can't hold both anyway in a readable way. A target opts out with KORA_NO_UNITY.
@@ -182,7 +182,7 @@ function(_kora_unity target)
   if(opted_out)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 16)
   # Within a batch every file but the first counts as an included header to this warning.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
