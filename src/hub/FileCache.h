@@ -7,7 +7,7 @@
 // crash never loses a finished file and each file costs the same however
 // many came before. Reading the index folds the log and, when it holds
 // replaced or dropped lines, writes it back compacted.
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <QHash>
 #include <QList>

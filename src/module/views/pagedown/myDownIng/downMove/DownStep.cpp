@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QStringList>
-#include <nlohmann/json.hpp>
 
 namespace downstep {
 namespace {

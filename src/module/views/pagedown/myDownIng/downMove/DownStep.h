@@ -3,7 +3,7 @@
 // path rule for its path values. The server writes Windows paths, so "\\"
 // counts as a separator; a value that is absolute, names a drive or holds a
 // ".." segment is refused. Used by the download queue and the install.
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include <QString>
 
