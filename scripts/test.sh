@@ -10,8 +10,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export KORA_BUILD_DIR=${KORA_BUILD_DIR:-build-sanitize}
   export KORA_CMAKE_ARGS="-DKORA_SANITIZE=ON -DKORA_UNITY=OFF -DKORA_PCH=OFF"
   supp=$(pwd)/scripts/sanitizer
-  # Qt and the system libraries keep allocations until exit on purpose; leak reports are off (see README).
-  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=0:strict_init_order=1:suppressions=$supp/asan.supp"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_init_order=1:suppressions=$supp/asan.supp"
+  export LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp"
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--sanitize]" >&2
