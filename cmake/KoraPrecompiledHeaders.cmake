@@ -1,7 +1,8 @@
-# Precompiled headers for every C++ target of the project.
+# Precompiled headers and unity batches for every C++ target of the project.
 #
-# kora_precompile_all_targets(), called once at the end of the top-level CMakeLists, walks every folder's
-# targets and gives each one that compiles C++ a precompiled set of the headers most units include. Targets
+# kora_batch_and_precompile_all_targets(), called once at the end of the top-level CMakeLists, walks every
+# folder's targets and gives each one that compiles C++ a precompiled set of the headers most units include
+# and compiles its units in batches. Targets
 # of one kind share one precompiled set (REUSE_FROM one holder target compiled with the same usage
 # requirements): no Qt, Qt Core, Qt Widgets, and each of the last two with GoogleTest for test programs.
 # A target whose own compile options differ from the shared ones, or any target under a compiler other
@@ -175,19 +176,20 @@ endfunction()
 
 # Units of one target compiled in batches of up to sixteen, each batch one unit: the headers are read and the
 # inline code they bring is compiled once per batch instead of once per file. Two files of a target that
-# define the same name at file scope (an anonymous namespace included) fail to compile together; rename
-# one, as one program can't hold both anyway in a readable way. A target opts out with KORA_NO_UNITY.
+# define the same name at file scope (an anonymous namespace included) fail to compile together, and two
+# file-local functions of one name with different parameters would become overloads of each other: file-local
+# names say what they do. The sanitizer build compiles every file alone. A target opts out with KORA_NO_UNITY.
 function(_kora_unity target)
   get_target_property(opted_out ${target} KORA_NO_UNITY)
   if(opted_out)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE 16)
-  # Within a batch every file but the first counts as an included header to this warning.
+  # Within a batch every file counts as an included header to this warning.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
-function(kora_precompile_all_targets)
+function(kora_batch_and_precompile_all_targets)
   _kora_targets_below(${CMAKE_SOURCE_DIR} targets)
   get_directory_property(shared_options DIRECTORY ${CMAKE_SOURCE_DIR} COMPILE_OPTIONS)
   set(reuse_allowed FALSE)
