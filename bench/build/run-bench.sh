@@ -39,8 +39,6 @@ cleanup() {
 trap cleanup EXIT
 git -C "$ROOT" worktree add --quiet --detach "$work/baseline-src" "$baseline"
 baseline_rev=$(git -C "$work/baseline-src" rev-parse --short HEAD)
-current_rev=$(git -C "$ROOT" rev-parse --short HEAD)
-[[ -z $(git -C "$ROOT" status --porcelain --untracked-files=no) ]] || current_rev+=" with uncommitted changes"
 
 # Peak of the summed resident memory of a process and all its descendants, sampled twice a second.
 sample_peak() {
@@ -84,6 +82,9 @@ build() {
 }
 
 build baseline "$work/baseline-src"
+# Named as it stands when its build starts.
+current_rev=$(git -C "$ROOT" rev-parse --short HEAD)
+[[ -z $(git -C "$ROOT" status --porcelain --untracked-files=no) ]] || current_rev+=" with uncommitted changes"
 build current "$ROOT"
 
 read -r b_cpu b_wall b_peak b_proc b_steps <"$work/baseline.figures"
