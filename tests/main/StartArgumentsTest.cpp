@@ -4,6 +4,7 @@
 #include "kit/core/AppConfig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace kora;
 

@@ -7,7 +7,7 @@
 // follows: serve the pipe, report ready, run until told to exit).
 #include "FakeHub.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <string>

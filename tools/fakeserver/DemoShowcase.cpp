@@ -1,5 +1,7 @@
 #include "DemoShowcase.h"
 
+#include <nlohmann/json.hpp>
+
 namespace fakeserver {
 
 nlohmann::ordered_json showcaseModule()

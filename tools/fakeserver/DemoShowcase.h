@@ -2,7 +2,7 @@
 // The demo module that shows every part of the detail page: eight tags, a
 // second description without a title, a third description shown, all four
 // requirement rows, and a description picture taller than the viewer's limit.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <string>
 #include <utility>

@@ -1,5 +1,7 @@
 #include "kit/core/JsonTruth.h"
 
+#include <nlohmann/json.hpp>
+
 namespace kora {
 
 bool isTruthy(const nlohmann::ordered_json &value)

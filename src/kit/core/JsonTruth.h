@@ -1,7 +1,7 @@
 #pragma once
 // Flags of server records are read by truth: false, null, 0, an empty text,
 // an empty list and an empty object are false, everything else is true.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

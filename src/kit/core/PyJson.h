@@ -2,7 +2,7 @@
 // JSON text in the one form the server side and the module programs read and
 // compare: ", " and ": " separators, everything outside printable ASCII as
 // lower-case \uXXXX escapes, "/" unescaped, floats in their shortest round-trip form.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

@@ -127,8 +127,8 @@ public:
     {
         m_bars.append(bar);
         // A bar deleted by someone else: its pointer is the only thing left to touch.
-        connect(bar, &QObject::destroyed, this, [this, bar] {
-            m_bars.removeIf([bar](const QPointer<InfoBar> &p) { return p.isNull() || p.data() == bar; });
+        connect(bar, &QObject::destroyed, this, [this, gone = static_cast<QWidget *>(bar)] {
+            m_bars.removeIf([gone](const QPointer<QWidget> &p) { return p.isNull() || p.data() == gone; });
             arrange(true);
         });
         bar->move(slotFor(m_bars.size() - 1, bar));
@@ -162,7 +162,7 @@ private:
         return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
     }
 
-    QPoint slotFor(int index, InfoBar *bar) const
+    QPoint slotFor(int index, QWidget *bar) const
     {
         const QRect r = area();
         int y = r.top() + kTopMargin;
@@ -176,7 +176,7 @@ private:
     {
         m_bars.removeAll(nullptr);
         for (int i = 0; i < m_bars.size(); ++i) {
-            InfoBar *bar = m_bars[i];
+            QWidget *bar = m_bars[i];
             const QPoint target = slotFor(i, bar);
             if (!animate || bar->pos() == target) {
                 bar->move(target);
@@ -191,7 +191,9 @@ private:
     }
 
     QPointer<QWidget> m_host;
-    QList<QPointer<InfoBar>> m_bars;
+    // Held as widgets: a bar tells of its end from ~QWidget, when it is no longer an InfoBar, and reading
+    // it through a pointer to InfoBar then is undefined.
+    QList<QPointer<QWidget>> m_bars;
 };
 
 }  // namespace

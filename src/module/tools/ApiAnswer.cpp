@@ -4,6 +4,8 @@
 #include "kit/core/JsonParse.h"
 #include "module/common/globals/UnexpectedError.h"
 
+#include <nlohmann/json.hpp>
+
 namespace webapi {
 
 QString noAnswerText()

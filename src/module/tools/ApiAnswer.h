@@ -2,7 +2,7 @@
 // What the pages make of a web API answer: no answer at all (a failed
 // request gives "null") is a failure for the handler of unexpected errors;
 // code 1003 turns a request down with a message for the user.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

@@ -10,6 +10,7 @@
 #include "platform/DataFolders.h"
 
 #include <QFileInfo>
+#include <nlohmann/json.hpp>
 
 namespace {
 

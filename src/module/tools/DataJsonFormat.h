@@ -5,7 +5,7 @@
 //
 // icon holds the name of a Fluent icon glyph ("STOP_WATCH", "REMOVE_FROM",
 // "DOWNLOAD", "UPDATE", "POWER_BUTTON"); the widgets turn it into the icon.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The device description sent with every web API request, and the device id
 // made from it (left in KoraGlobals). Gathered afresh for every request.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

@@ -9,6 +9,7 @@
 #include "platform/Processes.h"
 
 #include <QDateTime>
+#include <nlohmann/json.hpp>
 
 ErrorLogUp::ErrorLogUp()
     : clock_([] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; })

@@ -12,7 +12,7 @@
 // for a short while (abortAll).
 #include "kit/http/HttpTypes.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QObject>
 #include <QString>

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <nlohmann/json.hpp>
 
 setRunLogger::setRunLogger(const QString &app_name, int max_entries)
     : app_name(app_name), max_entries(max_entries), clock_([] { return QDateTime::currentDateTime(); })

@@ -4,7 +4,7 @@
 // compiler's version, stored as KoraGlobals.check_device. The NVIDIA tools
 // are started by argument list (never through a shell), their output read as
 // UTF-8, each run bounded by a time-out after which it counts as not found.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

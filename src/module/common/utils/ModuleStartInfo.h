@@ -1,7 +1,7 @@
 #pragma once
 // The one argument a module program gets: the JSON text of its start
 // information, encrypted with the key the module programs share.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

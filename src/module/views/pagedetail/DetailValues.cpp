@@ -1,6 +1,7 @@
 #include "module/views/pagedetail/DetailValues.h"
 
 #include <QRegularExpression>
+#include <nlohmann/json.hpp>
 
 namespace pagedetail {
 

@@ -1,6 +1,6 @@
 #pragma once
 // How the detail page reads the server's loosely typed values.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

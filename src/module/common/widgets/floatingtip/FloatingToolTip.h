@@ -5,7 +5,7 @@
 // refuse further starts while it shows one.
 #include "module/common/widgets/floatingtip/Gui/Ui_FloatingToolTip.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 #include <QTimer>

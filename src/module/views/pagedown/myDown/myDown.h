@@ -6,7 +6,7 @@
 // calling its widget_addItems_done(QString) slot by name.
 #include "module/views/pagemodule/Gui/myModuleWidgetMain_ui.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QMap>
 #include <QPointer>

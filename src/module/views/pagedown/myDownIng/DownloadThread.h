@@ -5,7 +5,7 @@
 // stop flag; the worker reports the step's end once, as its last act.
 #include "module/common/globals/downProgress.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 #include <QStringList>

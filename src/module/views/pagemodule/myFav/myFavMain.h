@@ -5,7 +5,7 @@
 // page with the list's name.
 #include "module/views/pagemodule/Gui/myModuleWidgetMain_ui.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QSet>
 #include <QString>

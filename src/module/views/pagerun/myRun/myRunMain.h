@@ -4,7 +4,7 @@
 // dropped card stays hidden until its module runs again.
 #include "module/views/pagemodule/Gui/myModuleWidgetMain_ui.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QMap>
 #include <QString>

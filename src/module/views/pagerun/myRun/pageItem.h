@@ -3,7 +3,7 @@
 // button, which asks before it requests the stop.
 #include "module/common/widgets/pageitem/pageCommonWidget.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 
