@@ -25,8 +25,6 @@ using testenv::writeFile;
 
 namespace {
 
-constexpr qint64 kGiB = qint64(1) << 30;
-
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);

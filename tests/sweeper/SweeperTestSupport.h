@@ -14,6 +14,8 @@
 
 namespace sweepertest {
 
+inline constexpr qint64 kGiB = qint64(1) << 30;
+
 // A file of that size whose blocks are never written (costs no disk space).
 inline void sparseFile(const QString &path, qint64 size)
 {

@@ -20,8 +20,6 @@ using testenv::writeFile;
 
 namespace {
 
-constexpr qint64 kGiB = qint64(1) << 30;
-
 QString modulesIn(const QTemporaryDir &dir)
 {
     return dir.filePath(QStringLiteral("KoraAImodules/modules"));
