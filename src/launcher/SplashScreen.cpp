@@ -49,3 +49,5 @@ void SplashScreen::paintEvent(QPaintEvent *)
 }
 
 }  // namespace launcher
+
+#include "moc_SplashScreen.cpp"

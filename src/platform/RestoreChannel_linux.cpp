@@ -92,3 +92,5 @@ RestoreSendResult sendRestore(int connectTimeoutMs)
 }
 
 }  // namespace platform
+
+#include "moc_RestoreChannel.cpp"

@@ -308,11 +308,13 @@ TEST_F(FolderPicker, UncreatableFolderShowsTheErrorLineAndStaysOpen)
         script.picker([&](FolderSelector *p) {
             p->LineEdit->setText(typed);
             // Root may write anywhere: press OK as an unprivileged user.
-            if (asRoot)
+            if (asRoot) {
                 ASSERT_EQ(::seteuid(65534), 0);
+            }
             p->PrimaryPushButton->click();
-            if (asRoot)
+            if (asRoot) {
                 ASSERT_EQ(::seteuid(0), 0);
+            }
             error = errorLine(*p);
             stillOpen = p->isVisible();
             p->PushButton_2->click();

@@ -8,6 +8,7 @@
 #include "support/Dialogs.h"
 #include "support/InfoBars.h"
 #include "support/Pictures.h"
+#include "support/UrlRecorder.h"
 #include "support/Wait.h"
 
 #include <QDesktopServices>
@@ -24,16 +25,7 @@ namespace dialogstest {
 using Json = nlohmann::ordered_json;
 using testenv::waitUntil;
 
-// Receives the addresses that the desktop would open in the browser.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
+using testenv::UrlRecorder;
 
 class DialogsTest : public apitest::ApiTest
 {

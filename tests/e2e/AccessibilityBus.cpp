@@ -321,3 +321,5 @@ QString Snapshot::describe() const
 }
 
 }  // namespace e2e
+
+#include "moc_AccessibilityBus.cpp"

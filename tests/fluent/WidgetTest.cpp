@@ -475,8 +475,9 @@ TEST(FluentIconTest, GlyphFromTheNameRecordsCarry)
     for (const Case &c : cases) {
         const auto icon = fluent::FluentIcon::fromName(QString::fromLatin1(c.name));
         ASSERT_EQ(icon.has_value(), c.glyph.has_value()) << c.name;
-        if (icon)
+        if (icon) {
             EXPECT_EQ(icon->glyph(), *c.glyph) << c.name;
+        }
     }
 }
 

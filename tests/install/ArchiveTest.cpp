@@ -103,8 +103,9 @@ TEST_F(Archives, FailsOnWrongPasswordsAndBrokenArchives)
         EXPECT_FALSE(result.ok) << c.name;
         EXPECT_FALSE(result.error.isEmpty()) << c.name;
         EXPECT_LT(timer.elapsed(), 30000) << c.name << " must not wait for input";
-        if (!c.password.isEmpty())
+        if (!c.password.isEmpty()) {
             EXPECT_FALSE(result.error.contains(c.password)) << c.name;
+        }
     }
     EXPECT_FALSE(existsAt(at(QStringLiteral("out/readme.txt"))));
 }

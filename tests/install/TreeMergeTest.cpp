@@ -55,8 +55,9 @@ TEST_F(Merge, UpdateKeepsTheTopConfigAndReplacesDeeperOnes)
         QStringList expected = c.tree;
         expected.sort();
         EXPECT_EQ(treeOf(dst()), expected) << c.name << ": " << treeOf(dst()).join(u' ').toStdString();
-        if (c.installHasConfig)
+        if (c.installHasConfig) {
             EXPECT_EQ(readFile(dst() + QStringLiteral("/config/user.ini")), QByteArray("mine")) << c.name;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "module/app/KoraLogin/CheckStatusThread.h"
 #include "module/app/KoraLogin/LoginMainWindow.h"
 #include "module/common/globals/ProcessEnd.h"
+#include "support/UrlRecorder.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -15,14 +16,7 @@
 
 namespace logintest {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
+using testenv::UrlRecorder;
 
 class LoginPanelTest : public ::testing::Test {
 protected:

@@ -68,3 +68,5 @@ bool DialogAutoAnswer::eventFilter(QObject *watched, QEvent *event)
     });
     return false;
 }
+
+#include "moc_DialogAutoAnswer.cpp"

@@ -85,11 +85,13 @@ TEST(Volumes, DriveRootsAreFoldersTheUserCanCreateFoldersIn)
     EXPECT_EQ(platform::driveRootOf(platform::volumeRootOf(home)), home);
     for (const QString &root : roots) {
         EXPECT_TRUE(QFileInfo(root).isWritable()) << root.toStdString();
-        if (root != home)
+        if (root != home) {
             EXPECT_NE(platform::volumeRootOf(root), platform::volumeRootOf(home)) << root.toStdString();
+        }
     }
-    if (platform::volumeRootOf(home) == QStorageInfo::root().rootPath())
+    if (platform::volumeRootOf(home) == QStorageInfo::root().rootPath()) {
         EXPECT_EQ(platform::systemDriveRoot(), home);
+    }
     EXPECT_EQ(platform::driveRootOf(QStringLiteral("/no/such/mount/point")), QString());
 }
 

@@ -5,6 +5,7 @@
 #include "module/tools/TopMostMessageBox.h"
 #include "support/Dialogs.h"
 #include "support/InfoBars.h"
+#include "support/UrlRecorder.h"
 #include "WidgetTestSupport.h"
 
 #include <QClipboard>
@@ -19,16 +20,7 @@
 
 namespace {
 
-// Receives the addresses that the desktop would open.
-class UrlRecorder : public QObject
-{
-    Q_OBJECT
-public:
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened << url.toString(); }
-};
+using testenv::UrlRecorder;
 
 struct MessagesTest : ::testing::Test
 {
@@ -252,5 +244,3 @@ TEST_F(MessagesTest, PicturesOfAQuestionAndABarInBothThemes)
     window->setStyleSheet(QString());
     fluent::setTheme(fluent::Theme::LIGHT);
 }
-
-#include "MessagesTest.moc"

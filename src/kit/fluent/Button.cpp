@@ -308,3 +308,5 @@ QColor TransparentToolButton::faceBorder(paint::Face) const { return QColor(); }
 QColor TransparentToolButton::faceBottomBorder(paint::Face) const { return QColor(); }
 
 }  // namespace fluent
+
+#include "moc_Button.cpp"

@@ -158,3 +158,5 @@ void ElevatedCardWidget::mousePressEvent(QMouseEvent *event)
 }
 
 }  // namespace fluent
+
+#include "moc_Card.cpp"

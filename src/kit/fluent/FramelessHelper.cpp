@@ -199,3 +199,5 @@ bool WindowEdgeResizer::eventFilter(QObject *watched, QEvent *event)
 }
 
 }  // namespace fluent
+
+#include "moc_FramelessHelper.cpp"

@@ -128,3 +128,5 @@ QColor HyperlinkButton::faceBottomBorder(paint::Face) const { return QColor(); }
 QColor HyperlinkButton::faceText(paint::Face face) const { return paint::linkText(face); }
 
 }  // namespace fluent
+
+#include "moc_Hyperlink.cpp"

@@ -28,3 +28,5 @@ void IconWidget::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_IconWidget.cpp"

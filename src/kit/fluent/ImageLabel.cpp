@@ -152,3 +152,5 @@ void AvatarWidget::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_ImageLabel.cpp"

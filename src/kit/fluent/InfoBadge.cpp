@@ -162,3 +162,5 @@ void InfoBadge::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_InfoBadge.cpp"

@@ -315,3 +315,5 @@ void InfoBar::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_InfoBar.cpp"

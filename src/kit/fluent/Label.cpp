@@ -77,3 +77,5 @@ SubtitleLabel::SubtitleLabel(const QString &text, QWidget *parent) : FluentLabel
 TitleLabel::TitleLabel(const QString &text, QWidget *parent) : FluentLabelBase(text, 28, QFont::DemiBold, parent) {}
 
 }  // namespace fluent
+
+#include "moc_Label.cpp"

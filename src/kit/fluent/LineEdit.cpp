@@ -94,3 +94,5 @@ void TextEdit::focusOutEvent(QFocusEvent *event)
 }
 
 }  // namespace fluent
+
+#include "moc_LineEdit.cpp"

@@ -89,3 +89,5 @@ void MaskedDialog::watchWindow(bool on)
 }
 
 }  // namespace fluent
+
+#include "moc_MaskedDialog.cpp"

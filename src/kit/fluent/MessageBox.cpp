@@ -19,3 +19,5 @@ MessageBox::MessageBox(const QString &title, const QString &content, QWidget *pa
 }
 
 }  // namespace fluent
+
+#include "moc_MessageBox.cpp"

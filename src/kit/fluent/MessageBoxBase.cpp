@@ -132,3 +132,5 @@ void MessageBoxBase::fadingChanged(bool fading)
 }
 
 }  // namespace fluent
+
+#include "moc_MessageBoxBase.cpp"

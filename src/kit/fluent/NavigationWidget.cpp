@@ -119,3 +119,5 @@ void NavigationPushButton::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_NavigationWidget.cpp"

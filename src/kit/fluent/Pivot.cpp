@@ -234,3 +234,5 @@ void Pivot::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_Pivot.cpp"

@@ -221,3 +221,5 @@ void IndeterminateProgressRing::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_ProgressBar.cpp"

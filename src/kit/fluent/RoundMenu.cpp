@@ -75,3 +75,5 @@ SystemTrayMenu::SystemTrayMenu(const QString &title, QWidget *parent) : RoundMen
 }
 
 }  // namespace fluent
+
+#include "moc_RoundMenu.cpp"

@@ -75,3 +75,5 @@ Router &qrouter()
 }
 
 }  // namespace fluent
+
+#include "moc_Router.cpp"

@@ -203,3 +203,5 @@ void ScrollBar::leaveEvent(QEvent *event)
 }
 
 }  // namespace fluent
+
+#include "moc_ScrollArea.cpp"

@@ -36,3 +36,5 @@ void VerticalSeparator::paintEvent(QPaintEvent *)
 }
 
 }  // namespace fluent
+
+#include "moc_Separator.cpp"

@@ -74,3 +74,5 @@ QColor themeColor()
 }
 
 }  // namespace fluent
+
+#include "moc_Theme.cpp"

@@ -125,3 +125,5 @@ void Flyout::fadeOut()
 }
 
 }  // namespace flyout
+
+#include "moc_Flyout.cpp"

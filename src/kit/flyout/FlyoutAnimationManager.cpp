@@ -229,3 +229,5 @@ QPoint DummyFlyoutAnimationManager::position(QWidget *target)
 }
 
 }  // namespace flyout
+
+#include "moc_FlyoutAnimationManager.cpp"

@@ -143,3 +143,5 @@ void FlyoutView::showEvent(QShowEvent *e)
 }
 
 }  // namespace flyout
+
+#include "moc_FlyoutView.cpp"

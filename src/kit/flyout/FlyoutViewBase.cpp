@@ -38,3 +38,5 @@ void FlyoutViewBase::paintEvent(QPaintEvent *)
 }
 
 }  // namespace flyout
+
+#include "moc_FlyoutViewBase.cpp"

@@ -30,3 +30,5 @@ void IconSlideAnimation::slideUp()
     setDuration(100);
     start();
 }
+
+#include "moc_IconSlideAnimation.cpp"

@@ -184,3 +184,5 @@ QList<fluent::NavigationPushButton *> NavigationBar::buttons() const
     }
     return result;
 }
+
+#include "moc_NavigationBar.cpp"

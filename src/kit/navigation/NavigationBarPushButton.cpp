@@ -140,3 +140,5 @@ void NavigationBarPushButton::paintEvent(QPaintEvent *)
         painter.drawEllipse(QRectF(iconRight + 5 + textWidth + 10, dotTop, 8, 8));
     }
 }
+
+#include "moc_NavigationBarPushButton.cpp"

@@ -48,3 +48,5 @@ void KoraThemeButton::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     svg_renderer.render(&painter, get_aspect_fit_rect(container, ratio));
 }
+
+#include "moc_KoraThemeButton.cpp"

@@ -49,3 +49,5 @@ void KoraUrlButton::paintEvent(QPaintEvent *)
     const QRectF textRect(textLeft, 0, w - textLeft - margin, h);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, textname);
 }
+
+#include "moc_KoraUrlButton.cpp"

@@ -35,3 +35,5 @@ void SvgTitleBarButton::paintEvent(QPaintEvent *)
     QSvgRenderer renderer(_svgDom.toByteArray());
     renderer.render(&painter, QRectF(rect()));
 }
+
+#include "moc_SvgTitleBarButton.cpp"

@@ -154,3 +154,5 @@ void StandardTitleBar::setIcon(const QIcon &icon)
 {
     iconLabel->setPixmap(icon.pixmap(20, 20));
 }
+
+#include "moc_TitleBar.cpp"

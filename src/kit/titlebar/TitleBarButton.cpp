@@ -100,3 +100,5 @@ void TitleBarButton::paintBackground(QPainter &painter, const QColor &background
     painter.setPen(Qt::NoPen);
     painter.drawRect(rect());
 }
+
+#include "moc_TitleBarButton.cpp"

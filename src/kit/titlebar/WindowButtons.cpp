@@ -92,3 +92,5 @@ QString CloseButton::iconPath()
 {
     return QStringLiteral(":/titlebar/close.svg");
 }
+
+#include "moc_WindowButtons.cpp"

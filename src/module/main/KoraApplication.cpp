@@ -13,3 +13,5 @@ bool KoraApplication::notify(QObject *receiver, QEvent *event)
         return false;
     }
 }
+
+#include "moc_KoraApplication.cpp"

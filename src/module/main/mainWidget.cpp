@@ -231,3 +231,5 @@ QString mainWindow::init_save_filepath()
     const QString root = drive.value_or(QDir::homePath());
     return QDir(root).filePath(QStringLiteral("KoraAIFiles"));
 }
+
+#include "moc_mainWidget.cpp"

@@ -135,3 +135,5 @@ void DownloaderExe::run()
     }
     emit finished(save_path);
 }
+
+#include "moc_DownAppUpdateThread.cpp"

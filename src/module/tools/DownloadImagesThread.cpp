@@ -170,3 +170,5 @@ void DownloadImagesThread::download_image(const QString &name, const QString &ur
     kora::consoleLine(QStringLiteral("重试失败") + name + QStringLiteral(" ：") + url + QStringLiteral(" 失败原因：") + why);
     emit DetailBus.image_downed(name, QString());
 }
+
+#include "moc_DownloadImagesThread.cpp"

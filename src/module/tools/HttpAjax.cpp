@@ -416,3 +416,5 @@ int HttpAjax::runningRequests()
     std::lock_guard lock(registry.mutex);
     return int(registry.tokens.size());
 }
+
+#include "moc_HttpAjax.cpp"

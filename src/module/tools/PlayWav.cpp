@@ -160,3 +160,5 @@ PlayWavThread &PlayWav()
     Q_UNUSED(hooked);
     return thread;
 }
+
+#include "moc_PlayWav.cpp"

@@ -65,3 +65,5 @@ void MSFluentTitleBar::setIcon(const QIcon &icon)
 }
 
 }  // namespace fluent
+
+#include "moc_MSFluentTitleBar.cpp"

@@ -118,3 +118,5 @@ void MSFluentWindow::resizeEvent(QResizeEvent *e)
 }
 
 }  // namespace fluent
+
+#include "moc_MSFluentWindow.cpp"

@@ -47,3 +47,5 @@ void StackedWidget::popOut(QWidget *page)
 }
 
 }  // namespace fluent
+
+#include "moc_StackedWidget.cpp"

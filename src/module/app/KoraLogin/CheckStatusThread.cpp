@@ -50,3 +50,5 @@ void CheckStatusThread::check_status(int run)
         emit login_status(false, reply.error, run);
     }
 }
+
+#include "moc_CheckStatusThread.cpp"

@@ -134,3 +134,5 @@ void LoginMainWindow::mouseReleaseEvent(QMouseEvent *)
 {
     old_pos.reset();
 }
+
+#include "moc_LoginMainWindow.cpp"

@@ -149,3 +149,5 @@ void LoginWidget::endProgram()
     ended_ = true;
     kora::endProcess(0);
 }
+
+#include "moc_LoginWidget.cpp"

@@ -29,3 +29,5 @@ void ProcessThread::run()
     }
     emit start_finished(true, QString::number(result.crashed ? -result.exitCode : result.exitCode));
 }
+
+#include "moc_ProcessThread.cpp"

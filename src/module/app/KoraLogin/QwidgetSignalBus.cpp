@@ -7,3 +7,5 @@ QwidgetSignalBus &qwidgetSignalBus()
 }
 
 QwidgetSignalBus &mainQwidgetSignal = qwidgetSignalBus();
+
+#include "moc_QwidgetSignalBus.cpp"

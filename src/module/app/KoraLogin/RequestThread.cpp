@@ -49,3 +49,5 @@ void RequestThread::run()
     }
     emit ajax_status(false, failure);
 }
+
+#include "moc_RequestThread.cpp"

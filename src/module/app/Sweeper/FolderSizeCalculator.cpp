@@ -58,3 +58,5 @@ void FolderSizeCalculator::run()
 }
 
 }  // namespace sweeper
+
+#include "moc_FolderSizeCalculator.cpp"

@@ -222,3 +222,5 @@ void Sweeper::closeEvent(QCloseEvent *event)
 }
 
 }  // namespace sweeper
+
+#include "moc_Sweeper.cpp"

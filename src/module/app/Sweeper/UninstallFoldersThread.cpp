@@ -99,3 +99,5 @@ void UninstallFoldersThread::run()
 }
 
 }  // namespace sweeper
+
+#include "moc_UninstallFoldersThread.cpp"

@@ -5,3 +5,5 @@
 MaskDialogBase::MaskDialogBase(QWidget *parent) : fluent::MaskedDialog(parent), _hBoxLayout(new QHBoxLayout(this))
 {
 }
+
+#include "moc_MaskDialogBase.cpp"

@@ -110,3 +110,5 @@ DownListProgress &downProgress()
 }
 
 DownListProgress &DownProgress = downProgress();
+
+#include "moc_downProgress.cpp"

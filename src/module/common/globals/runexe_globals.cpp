@@ -18,3 +18,5 @@ RunExeProcessList &runExeList()
 }
 
 RunExeProcessList &RunExeList = runExeList();
+
+#include "moc_runexe_globals.cpp"

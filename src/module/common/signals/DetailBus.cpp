@@ -9,3 +9,5 @@ DetailSignal &detailSignal()
 }
 
 DetailSignal &DetailBus = detailSignal();
+
+#include "moc_DetailBus.cpp"

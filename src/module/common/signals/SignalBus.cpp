@@ -12,3 +12,5 @@ MainSignalBus &mainSignalBus()
 }
 
 MainSignalBus &signalBus = mainSignalBus();
+
+#include "moc_SignalBus.cpp"

@@ -9,3 +9,5 @@ UpDataSignalBus &upDataSignalBus()
 }
 
 UpDataSignalBus &upDataBus = upDataSignalBus();
+
+#include "moc_UpDataBus.cpp"

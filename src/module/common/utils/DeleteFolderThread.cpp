@@ -170,3 +170,5 @@ void DeleteFolderThread::run()
         consoleLine(QStringLiteral("删除文件夹失败：") + QString::fromStdString(error.what()));
     }
 }
+
+#include "moc_DeleteFolderThread.cpp"

@@ -115,3 +115,5 @@ void ModulesPipeClient::send_message(const QString &name, const std::optional<QS
     if (pipe_->write(bytes) != bytes.size() || !pipe_->flush())
         kora::consoleLine(QStringLiteral("发送管道信息失败：") + pipe_->errorString());
 }
+
+#include "moc_ModulesPipeClient.cpp"

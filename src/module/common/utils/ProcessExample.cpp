@@ -326,3 +326,5 @@ void ProcessExample::handle_stderr()
         if (const auto percent = moduleoutput::check_checkpoint_shards_status(text))
             send_message(QStringLiteral("Loadingshards"), *percent);
 }
+
+#include "moc_ProcessExample.cpp"

@@ -127,3 +127,5 @@ toolRegSetting &regModulespath()
 toolRegSetting &RegWindowSettings = regWindowSettings();
 toolRegSetting &RegInstalled = regInstalled();
 toolRegSetting &RegModulespath = regModulespath();
+
+#include "moc_RegSetting.cpp"

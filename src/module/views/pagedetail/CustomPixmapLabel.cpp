@@ -31,3 +31,5 @@ void CustomPixmapLabel::mousePressEvent(QMouseEvent *event)
 }
 
 }  // namespace pagedetail
+
+#include "moc_CustomPixmapLabel.cpp"

@@ -56,3 +56,5 @@ void RightClickFilter::select_all_text()
 }
 
 }  // namespace pagedetail
+
+#include "moc_RightClickFilter.cpp"

@@ -357,3 +357,5 @@ void Widget::full_image()
 }
 
 }  // namespace pagedetail
+
+#include "moc_pageDetail.cpp"

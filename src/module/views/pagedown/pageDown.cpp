@@ -203,3 +203,5 @@ bool Widget::stopDownloadsForQuit(std::chrono::milliseconds limit)
 }
 
 }  // namespace pagedown
+
+#include "moc_pageDown.cpp"

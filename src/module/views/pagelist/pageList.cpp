@@ -281,3 +281,5 @@ void Widget::update_column_count(int width)
 }
 
 }  // namespace pagelist
+
+#include "moc_pageList.cpp"

@@ -167,3 +167,5 @@ void Widget::widget_addItems_done(const QString &name)
 }
 
 }  // namespace pagemodule
+
+#include "moc_myModule.cpp"

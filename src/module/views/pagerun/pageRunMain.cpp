@@ -109,3 +109,5 @@ void Widget::hide_loading()
 }
 
 }  // namespace pagerun
+
+#include "moc_pageRunMain.cpp"

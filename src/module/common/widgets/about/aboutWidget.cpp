@@ -157,3 +157,5 @@ AboutWidget::~AboutWidget()
 }
 
 }  // namespace about
+
+#include "moc_aboutWidget.cpp"

@@ -90,3 +90,5 @@ ContactusWidget::ContactusWidget(QWidget *)
 }
 
 }  // namespace contactus
+
+#include "moc_contactusWidget.cpp"

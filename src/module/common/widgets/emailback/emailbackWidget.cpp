@@ -112,3 +112,5 @@ EmailBackWidget::EmailBackWidget(QWidget *, const nlohmann::ordered_json &module
 }
 
 }  // namespace emailback
+
+#include "moc_emailbackWidget.cpp"

@@ -73,3 +73,5 @@ FeedbackWidget::FeedbackWidget(QWidget *parent)
 }
 
 }  // namespace feedback
+
+#include "moc_feedbackWidget.cpp"

@@ -109,3 +109,5 @@ void FloatingToolTip::closeEvent(QCloseEvent *event)
     loadtitle.clear();
     event->accept();
 }
+
+#include "moc_FloatingToolTip.cpp"

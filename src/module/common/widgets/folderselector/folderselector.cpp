@@ -258,3 +258,5 @@ std::optional<QString> FolderSelectorWidget::get_selected_folder()
 }
 
 }  // namespace folderselector
+
+#include "moc_folderselector.cpp"

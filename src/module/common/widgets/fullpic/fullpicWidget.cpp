@@ -64,3 +64,5 @@ FullpicWidget::FullpicWidget(const QString &pixmap)
     box->exec();
     delete box.data();
 }
+
+#include "moc_fullpicWidget.cpp"

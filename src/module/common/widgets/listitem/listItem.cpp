@@ -245,3 +245,5 @@ void listItem::mousePressEvent(QMouseEvent *event)
         return;
     emit DetailBus.show_click(text(*name));
 }
+
+#include "moc_listItem.cpp"

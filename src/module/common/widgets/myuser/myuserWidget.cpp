@@ -63,3 +63,5 @@ void MyUserWidget(QWidget *parent, QWidget *parent2)
 }
 
 }  // namespace myuser
+
+#include "moc_myuserWidget.cpp"

@@ -81,3 +81,5 @@ void pageCommonWidget::set_action_buttons(const fluent::IconValue &ownIcon, cons
     ciButton_2->setIconSize(QSize(14, 14));
     ciButton_2->setText(ownText);
 }
+
+#include "moc_pageCommonWidget.cpp"

@@ -133,3 +133,5 @@ pageWebWidget::pageWebWidget(QWidget *parent, const QString &url, const QString 
 }
 
 }  // namespace pageweb
+
+#include "moc_pagewebWidget.cpp"

@@ -111,3 +111,5 @@ SettingWidget::SettingWidget(QWidget *)
 }
 
 }  // namespace setting
+
+#include "moc_settingWidget.cpp"

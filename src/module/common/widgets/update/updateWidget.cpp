@@ -197,3 +197,5 @@ UpdateAppWidget::UpdateAppWidget(QWidget *)
 }
 
 }  // namespace update
+
+#include "moc_updateWidget.cpp"

@@ -48,3 +48,5 @@ void Widget::show_empty_data()
 }
 
 }  // namespace myDown
+
+#include "moc_myDown.cpp"

@@ -170,3 +170,5 @@ void pageItem::restoreButtons()
 }
 
 }  // namespace myDown
+
+#include "moc_myDownItem.cpp"

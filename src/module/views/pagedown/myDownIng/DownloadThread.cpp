@@ -155,3 +155,5 @@ bool DownloadThread::moveLibrary(const QString &filename) const
 }
 
 }  // namespace myDownIng
+
+#include "moc_DownloadThread.cpp"

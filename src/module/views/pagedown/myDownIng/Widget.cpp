@@ -131,3 +131,5 @@ bool Widget::stopForQuit(std::chrono::milliseconds limit)
 }
 
 }  // namespace myDownIng
+
+#include "moc_Widget.cpp"

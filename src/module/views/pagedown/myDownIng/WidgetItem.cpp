@@ -304,3 +304,5 @@ void WidgetItem::forgetPlanSecrets()
 }
 
 }  // namespace myDownIng
+
+#include "moc_WidgetItem.cpp"

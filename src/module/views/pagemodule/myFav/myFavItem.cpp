@@ -60,3 +60,5 @@ void pageItem::open_fav_button_click()
 }
 
 }  // namespace myFav
+
+#include "moc_myFavItem.cpp"

@@ -52,3 +52,5 @@ void Widget::show_empty_data()
 }
 
 }  // namespace myFav
+
+#include "moc_myFavMain.cpp"

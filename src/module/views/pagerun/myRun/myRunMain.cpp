@@ -57,3 +57,5 @@ void Widget::show_empty_data()
 }
 
 }  // namespace myRun
+
+#include "moc_myRunMain.cpp"

@@ -37,3 +37,5 @@ void pageItem::stop_run()
 }
 
 }  // namespace myRun
+
+#include "moc_pageItem.cpp"

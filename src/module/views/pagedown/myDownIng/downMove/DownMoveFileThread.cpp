@@ -228,3 +228,5 @@ void DownMoveFileThread::run()
     }
     emit movefinished(ok);
 }
+
+#include "moc_DownMoveFileThread.cpp"

@@ -1,0 +1,12 @@
+#include "support/UrlRecorder.h"
+
+namespace testenv {
+
+void UrlRecorder::open(const QUrl &url)
+{
+    opened << url.toString();
+}
+
+} // namespace testenv
+
+#include "moc_UrlRecorder.cpp"
