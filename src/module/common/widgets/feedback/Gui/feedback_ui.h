@@ -9,9 +9,9 @@
 #include "kit/fluent/Label.h"
 #include "kit/fluent/LineEdit.h"
 #include "kit/fluent/Separator.h"
+#include "module/common/widgets/sendform/Gui/SendFormParts.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QSpacerItem>
@@ -78,31 +78,16 @@ public:
         LineEdit->setObjectName("LineEdit");
         LineEdit->setMaxLength(30);
         verticalLayout_2->addWidget(LineEdit);
-        widget_3 = new QWidget(widget_2);
-        widget_3->setObjectName("widget_3");
-        horizontalLayout_2 = new QHBoxLayout(widget_3);
-        horizontalLayout_2->setObjectName("horizontalLayout_2");
-        horizontalSpacer_2 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout_2->addItem(horizontalSpacer_2);
-        IconWidget = new fluent::IconWidget(widget_3);
-        IconWidget->setObjectName("IconWidget");
-        IconWidget->setMinimumSize(QSize(14, 14));
-        IconWidget->setMaximumSize(QSize(14, 14));
-        horizontalLayout_2->addWidget(IconWidget);
-        HyperlinkLabel = new fluent::HyperlinkLabel(widget_3);
-        HyperlinkLabel->setObjectName("HyperlinkLabel");
-        HyperlinkLabel->setCursor(QCursor(Qt::ArrowCursor));
-        horizontalLayout_2->addWidget(HyperlinkLabel);
-        horizontalSpacer_3 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout_2->addItem(horizontalSpacer_3);
-        verticalLayout_2->addWidget(widget_3);
-        verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Preferred);
-        verticalLayout_2->addItem(verticalSpacer);
-        PrimaryPushButton = new fluent::PrimaryPushButton(widget_2);
-        PrimaryPushButton->setObjectName("PrimaryPushButton");
-        PrimaryPushButton->setEnabled(true);
-        PrimaryPushButton->setMinimumSize(QSize(0, 45));
-        verticalLayout_2->addWidget(PrimaryPushButton);
+        const sendform::SentRow sent = sendform::addSentRow(widget_2, verticalLayout_2, QMargins(-1, -1, -1, -1));
+        widget_3 = sent.row;
+        horizontalLayout_2 = sent.layout;
+        horizontalSpacer_2 = sent.leading;
+        IconWidget = sent.icon;
+        HyperlinkLabel = sent.text;
+        horizontalSpacer_3 = sent.trailing;
+        const sendform::SubmitButton submit = sendform::addSubmitButton(widget_2, verticalLayout_2);
+        verticalSpacer = submit.spacer;
+        PrimaryPushButton = submit.button;
         verticalLayout->addWidget(widget_2);
 
         retranslateUi(Form);
