@@ -9,6 +9,7 @@
 #include "module/app/KoraLogin/LoginService.h"
 #include "module/common/utils/RegSetting.h"
 #include "module/tools/Encryptor.h"
+#include "support/PeerProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/Wait.h"
 
@@ -90,25 +91,13 @@ inline QString placeProgram(const QString &from, const QString &path)
     return path;
 }
 
-// The stand-in program running under a name of ours until it is ended.
-class Peer {
+// The stand-in program placed at path, running until it is ended.
+class Peer : public testenv::PeerProcess {
 public:
     explicit Peer(const QString &path)
+        : testenv::PeerProcess(placeProgram(QString::fromUtf8(FAKE_PEER_PROGRAM), path), {})
     {
-        process_.start(placeProgram(QString::fromUtf8(FAKE_PEER_PROGRAM), path), {});
-        process_.waitForStarted();
     }
-    ~Peer()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    qint64 pid() const { return process_.processId(); }
-    bool running() { return !process_.waitForFinished(50) && process_.state() == QProcess::Running; }
-    bool endsWithin(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
-
-private:
-    QProcess process_;
 };
 
 // The runs of the recording KoraMain stand-in, one folder per test.

@@ -9,6 +9,7 @@
 #include "fakeserver/FakeServer.h"
 #include "fakeserver/FakeWebApi.h"
 #include "module/common/utils/RegSetting.h"
+#include "support/PeerProcess.h"
 #include "support/TestEnvironment.h"
 #include "support/Wait.h"
 
@@ -45,34 +46,26 @@ inline QString mainProgram()
     return target;
 }
 
-// A copy of a long sleeper under the given file name: a stand-in peer
-// program whose pid the main program may or may not end.
-class Peer
+// A copy of a long sleeper under the given file name, made once.
+inline QString placeSleeper(const QString &folder, const QString &name)
+{
+    QDir().mkpath(folder);
+    const QString path = folder + u'/' + name;
+    if (!QFile::exists(path))
+        QFile::copy(QStringLiteral("/bin/sleep"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+// The sleeper running as a stand-in peer program whose pid the main program
+// may or may not end.
+class Peer : public testenv::PeerProcess
 {
 public:
     Peer(const QString &folder, const QString &name)
+        : testenv::PeerProcess(placeSleeper(folder, name), {QStringLiteral("600")})
     {
-        QDir().mkpath(folder);
-        path_ = folder + u'/' + name;
-        if (!QFile::exists(path_))
-            QFile::copy(QStringLiteral("/bin/sleep"), path_);
-        QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        process_.start(path_, {QStringLiteral("600")});
-        process_.waitForStarted();
     }
-    ~Peer()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    qint64 pid() const { return process_.processId(); }
-    bool running() { return !process_.waitForFinished(50) && process_.state() == QProcess::Running; }
-    // Waits up to ms for the peer to end.
-    bool endsWithin(int ms) { return process_.waitForFinished(ms) || process_.state() == QProcess::NotRunning; }
-
-private:
-    QString path_;
-    QProcess process_;
 };
 
 struct RunOptions {

@@ -25,6 +25,25 @@ QSpacerItem *spacerAt(QLayout *layout, int index)
     return layout->itemAt(index)->spacerItem();
 }
 
+// The title band and the line under it, alike in both forms.
+void checkTitleBand(QWidget *host)
+{
+    checkWidgets(host, {
+        {"widget", "QWidget", "Form", P::Preferred, P::Preferred, QSize(0, 40), QSize(kNoLimit, 50)},
+        {"title", "fluent::SubtitleLabel", "widget", P::Fixed, P::Fixed},
+        {"close_button", "fluent::TransparentToolButton", "widget"},
+        {"HorizontalSeparator", "fluent::HorizontalSeparator", "Form", std::nullopt, std::nullopt, QSize(0, 1),
+         QSize(kNoLimit, 1)},
+    });
+    checkLayouts(host, {
+        {"horizontalLayout", "widget", {"title", "spacer 40x20", "close_button"}, std::nullopt,
+         QMargins(18, -1, 11, 3)},
+    });
+    QWidget *title = host->findChild<QWidget *>(QStringLiteral("title"));
+    ASSERT_NE(title, nullptr);
+    expectFont(title, 12, true);
+}
+
 }  // namespace
 
 TEST(UpdateDialogForm, WidgetsLayoutsAndSettings)
@@ -38,12 +57,8 @@ TEST(UpdateDialogForm, WidgetsLayoutsAndSettings)
     EXPECT_EQ(host->maximumSize(), QSize(500, 470));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Form"));
 
+    checkTitleBand(host);
     checkWidgets(host, {
-        {"widget", "QWidget", "Form", P::Preferred, P::Preferred, QSize(0, 40), QSize(kNoLimit, 50)},
-        {"title", "fluent::SubtitleLabel", "widget", P::Fixed, P::Fixed},
-        {"close_button", "fluent::TransparentToolButton", "widget"},
-        {"HorizontalSeparator", "fluent::HorizontalSeparator", "Form", std::nullopt, std::nullopt, QSize(0, 1),
-         QSize(kNoLimit, 1)},
         {"widget_2", "QWidget", "Form", P::Preferred, P::Preferred},
         {"widget_3", "QWidget", "widget_2"},
         {"CaptionLabel", "fluent::CaptionLabel", "widget_3"},
@@ -54,8 +69,6 @@ TEST(UpdateDialogForm, WidgetsLayoutsAndSettings)
     });
     checkLayouts(host, {
         {"verticalLayout", "Form", {"widget", "HorizontalSeparator", "widget_2"}, std::nullopt, QMargins(0, 0, 0, 10)},
-        {"horizontalLayout", "widget", {"title", "spacer 40x20", "close_button"}, std::nullopt,
-         QMargins(18, -1, 11, 3)},
         {"verticalLayout_2", "widget_2", {"widget_3", "widget_4", "widget_5"}, std::nullopt, QMargins(9, 0, 9, -1)},
         {"verticalLayout_3", "widget_3", {"CaptionLabel"}},
         {"verticalLayout_4", "widget_4", {"ProgressBar"}},
@@ -67,7 +80,6 @@ TEST(UpdateDialogForm, WidgetsLayoutsAndSettings)
         EXPECT_EQ(spacerAt(form.ui.horizontalLayout_2, i)->sizePolicy().verticalPolicy(), P::Minimum);
     }
 
-    expectFont(form.ui.title, 12, true);
     EXPECT_EQ(int(form.ui.CaptionLabel->alignment()), 0x21);
     EXPECT_FALSE(form.ui.CaptionLabel->wordWrap());
     EXPECT_EQ(colorProperty(form.ui.CaptionLabel, "lightColor"), QColor(70, 70, 70));
@@ -93,12 +105,8 @@ TEST(SettingsDialogForm, WidgetsLayoutsTextsAndColours)
     EXPECT_EQ(host->maximumSize(), QSize(kNoLimit, kNoLimit));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Form"));
 
+    checkTitleBand(host);
     checkWidgets(host, {
-        {"widget", "QWidget", "Form", P::Preferred, P::Preferred, QSize(0, 40), QSize(kNoLimit, 50)},
-        {"title", "fluent::SubtitleLabel", "widget", P::Fixed, P::Fixed},
-        {"close_button", "fluent::TransparentToolButton", "widget"},
-        {"HorizontalSeparator", "fluent::HorizontalSeparator", "Form", std::nullopt, std::nullopt, QSize(0, 1),
-         QSize(kNoLimit, 1)},
         {"widget_2", "QWidget", "Form", std::nullopt, std::nullopt, QSize(0, 50)},
         {"SimpleCardWidget", "fluent::SimpleCardWidget", "widget_2"},
         {"widget_3", "QWidget", "SimpleCardWidget"},
@@ -116,8 +124,6 @@ TEST(SettingsDialogForm, WidgetsLayoutsTextsAndColours)
     checkLayouts(host, {
         {"verticalLayout", "Form", {"widget", "HorizontalSeparator", "widget_2", "spacer 20x40"}, std::nullopt,
          QMargins(0, 0, 0, 10)},
-        {"horizontalLayout", "widget", {"title", "spacer 40x20", "close_button"}, std::nullopt,
-         QMargins(18, -1, 11, 3)},
         {"verticalLayout_2", "widget_2", {"SimpleCardWidget", "SimpleCardWidget_2"}, 9, QMargins(-1, 0, -1, 9)},
         {"horizontalLayout_2", "SimpleCardWidget", {"widget_3", "widget_4"}},
         {"verticalLayout_3", "widget_3", {"SubtitleLabel", "CaptionLabel_2"}},
@@ -140,7 +146,6 @@ TEST(SettingsDialogForm, WidgetsLayoutsTextsAndColours)
     for (const auto &t : texts)
         EXPECT_EQ(t.widget->property("text").toString(), QString::fromUtf8(t.text));
 
-    expectFont(form.ui.title, 12, true);
     for (QWidget *heading : {static_cast<QWidget *>(form.ui.SubtitleLabel), static_cast<QWidget *>(form.ui.SubtitleLabel_2)}) {
         expectFont(heading, 11, true);
         EXPECT_EQ(colorProperty(heading, "darkColor"), QColor(229, 229, 229));

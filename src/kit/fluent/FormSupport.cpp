@@ -1,5 +1,11 @@
 #include "kit/fluent/FormSupport.h"
 
+#include "kit/fluent/Button.h"
+#include "kit/fluent/Label.h"
+#include "kit/fluent/Separator.h"
+
+#include <QBoxLayout>
+#include <QSpacerItem>
 #include <QVariant>
 #include <QWidget>
 
@@ -39,6 +45,41 @@ QFont font(const QStringList &families, std::optional<int> pointSize, std::optio
     if (bold)
         result.setBold(*bold);
     return result;
+}
+
+TitleBand addTitleBand(QWidget *host, QBoxLayout *into, const char *bandName, const QMargins &margins)
+{
+    TitleBand parts{};
+    parts.band = new QWidget(host);
+    parts.band->setObjectName(bandName);
+    setPolicy(parts.band, QSizePolicy::Preferred, QSizePolicy::Preferred);
+    parts.band->setMinimumSize(QSize(0, 40));
+    parts.band->setMaximumSize(QSize(QWIDGETSIZE_MAX, 50));
+    parts.layout = new QHBoxLayout(parts.band);
+    parts.layout->setObjectName("horizontalLayout");
+    parts.layout->setContentsMargins(margins);
+    parts.title = new SubtitleLabel(parts.band);
+    parts.title->setObjectName("title");
+    setPolicy(parts.title, QSizePolicy::Fixed, QSizePolicy::Fixed);
+    parts.title->setFont(font({QStringLiteral("Microsoft YaHei")}, 12, true));
+    parts.layout->addWidget(parts.title);
+    parts.spacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+    parts.layout->addItem(parts.spacer);
+    parts.closeButton = new TransparentToolButton(parts.band);
+    parts.closeButton->setObjectName("close_button");
+    parts.layout->addWidget(parts.closeButton);
+    into->addWidget(parts.band);
+    return parts;
+}
+
+HorizontalSeparator *addSeparator(QWidget *parent, QBoxLayout *into, const char *name)
+{
+    auto *line = new HorizontalSeparator(parent);
+    line->setObjectName(name);
+    line->setMinimumSize(QSize(0, 1));
+    line->setMaximumSize(QSize(QWIDGETSIZE_MAX, 1));
+    into->addWidget(line);
+    return line;
 }
 
 }  // namespace fluent::form

@@ -3,7 +3,7 @@
 #include "kit/core/JsonTruth.h"
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/ApiAnswer.h"
+#include "module/common/widgets/sendform/SendAnswer.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
 #include "module/tools/RecordFields.h"
@@ -83,13 +83,8 @@ void EmailBackUI::button_click_post()
 
 void EmailBackUI::on_ajax_done(const QString &path, const QString &answer)
 {
-    if (hostpath.isEmpty() || path != hostpath)
+    if (!sendform::takeAnswer(hostpath, path, answer, PrimaryPushButton))
         return;
-    PrimaryPushButton->setEnabled(true);
-    if (const auto failure = webapi::sendFailureText(answer)) {
-        Messages.showToast(*failure, QString(), QStringLiteral("error"));
-        return;
-    }
     widget_2->hide();
     widget_3->show();
 }

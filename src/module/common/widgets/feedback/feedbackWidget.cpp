@@ -3,7 +3,7 @@
 #include "kit/core/TextCodec.h"
 #include "kit/fluent/FluentIcon.h"
 #include "module/common/globals/koraglobals.h"
-#include "module/tools/ApiAnswer.h"
+#include "module/common/widgets/sendform/SendAnswer.h"
 #include "module/tools/HttpAjax.h"
 #include "module/tools/Messages.h"
 
@@ -43,13 +43,8 @@ void FeedbackUI::button_click_post()
 
 void FeedbackUI::on_ajax_done(const QString &path, const QString &answer)
 {
-    if (hostpath.isEmpty() || path != hostpath)
+    if (!sendform::takeAnswer(hostpath, path, answer, PrimaryPushButton))
         return;
-    PrimaryPushButton->setEnabled(true);
-    if (const auto failure = webapi::sendFailureText(answer)) {
-        Messages.showToast(*failure, QString(), QStringLiteral("error"));
-        return;
-    }
     TextEdit->hide();
     LineEdit->hide();
     widget_3->show();

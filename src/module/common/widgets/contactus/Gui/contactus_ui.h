@@ -62,31 +62,13 @@ public:
         verticalLayout->setObjectName("verticalLayout");
         verticalLayout->setContentsMargins(0, 0, 0, 10);
 
-        widget = new QWidget(Form);
-        widget->setObjectName("widget");
-        form::setPolicy(widget, QSizePolicy::Preferred, QSizePolicy::Preferred);
-        widget->setMinimumSize(QSize(0, 40));
-        widget->setMaximumSize(QSize(16777215, 50));
-        horizontalLayout = new QHBoxLayout(widget);
-        horizontalLayout->setObjectName("horizontalLayout");
-        horizontalLayout->setContentsMargins(18, -1, 11, 3);
-        title = new fluent::SubtitleLabel(widget);
-        title->setObjectName("title");
-        form::setPolicy(title, QSizePolicy::Fixed, QSizePolicy::Fixed);
-        title->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 12, true));
-        horizontalLayout->addWidget(title);
-        horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout->addItem(horizontalSpacer);
-        close_button = new fluent::TransparentToolButton(widget);
-        close_button->setObjectName("close_button");
-        horizontalLayout->addWidget(close_button);
-        verticalLayout->addWidget(widget);
-
-        HorizontalSeparator = new fluent::HorizontalSeparator(Form);
-        HorizontalSeparator->setObjectName("HorizontalSeparator");
-        HorizontalSeparator->setMinimumSize(QSize(0, 1));
-        HorizontalSeparator->setMaximumSize(QSize(16777215, 1));
-        verticalLayout->addWidget(HorizontalSeparator);
+        const form::TitleBand band = form::addTitleBand(Form, verticalLayout, "widget", QMargins(18, -1, 11, 3));
+        widget = band.band;
+        horizontalLayout = band.layout;
+        title = band.title;
+        horizontalSpacer = band.spacer;
+        close_button = band.closeButton;
+        HorizontalSeparator = form::addSeparator(Form, verticalLayout, "HorizontalSeparator");
 
         widget_2 = new QWidget(Form);
         widget_2->setObjectName("widget_2");

@@ -9,9 +9,9 @@
 #include "kit/fluent/Label.h"
 #include "kit/fluent/LineEdit.h"
 #include "kit/fluent/Separator.h"
+#include "module/common/widgets/sendform/Gui/SendFormParts.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QHBoxLayout>
 #include <QMetaObject>
 #include <QSpacerItem>
@@ -56,31 +56,13 @@ public:
         verticalLayout->setObjectName("verticalLayout");
         verticalLayout->setContentsMargins(0, 0, 0, 0);
 
-        widget = new QWidget(Form);
-        widget->setObjectName("widget");
-        form::setPolicy(widget, QSizePolicy::Preferred, QSizePolicy::Preferred);
-        widget->setMinimumSize(QSize(0, 40));
-        widget->setMaximumSize(QSize(16777215, 50));
-        horizontalLayout = new QHBoxLayout(widget);
-        horizontalLayout->setObjectName("horizontalLayout");
-        horizontalLayout->setContentsMargins(18, -1, 11, 3);
-        title = new fluent::SubtitleLabel(widget);
-        title->setObjectName("title");
-        form::setPolicy(title, QSizePolicy::Fixed, QSizePolicy::Fixed);
-        title->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 12, true));
-        horizontalLayout->addWidget(title);
-        horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout->addItem(horizontalSpacer);
-        close_button = new fluent::TransparentToolButton(widget);
-        close_button->setObjectName("close_button");
-        horizontalLayout->addWidget(close_button);
-        verticalLayout->addWidget(widget);
-
-        HorizontalSeparator = new fluent::HorizontalSeparator(Form);
-        HorizontalSeparator->setObjectName("HorizontalSeparator");
-        HorizontalSeparator->setMinimumSize(QSize(0, 1));
-        HorizontalSeparator->setMaximumSize(QSize(16777215, 1));
-        verticalLayout->addWidget(HorizontalSeparator);
+        const form::TitleBand band = form::addTitleBand(Form, verticalLayout, "widget", QMargins(18, -1, 11, 3));
+        widget = band.band;
+        horizontalLayout = band.layout;
+        title = band.title;
+        horizontalSpacer = band.spacer;
+        close_button = band.closeButton;
+        HorizontalSeparator = form::addSeparator(Form, verticalLayout, "HorizontalSeparator");
 
         widget_2 = new QWidget(Form);
         widget_2->setObjectName("widget_2");
@@ -107,34 +89,18 @@ public:
         LineEdit->setMaximumSize(QSize(16777215, 40));
         verticalLayout_3->addWidget(LineEdit);
         verticalLayout_2->addWidget(widget_4);
-        verticalSpacer = new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Preferred);
-        verticalLayout_2->addItem(verticalSpacer);
-        PrimaryPushButton = new fluent::PrimaryPushButton(widget_2);
-        PrimaryPushButton->setObjectName("PrimaryPushButton");
-        PrimaryPushButton->setEnabled(true);
-        PrimaryPushButton->setMinimumSize(QSize(0, 45));
-        verticalLayout_2->addWidget(PrimaryPushButton);
+        const sendform::SubmitButton submit = sendform::addSubmitButton(widget_2, verticalLayout_2);
+        verticalSpacer = submit.spacer;
+        PrimaryPushButton = submit.button;
         verticalLayout->addWidget(widget_2);
 
-        widget_3 = new QWidget(Form);
-        widget_3->setObjectName("widget_3");
-        horizontalLayout_2 = new QHBoxLayout(widget_3);
-        horizontalLayout_2->setObjectName("horizontalLayout_2");
-        horizontalLayout_2->setContentsMargins(-1, -1, -1, 24);
-        horizontalSpacer_2 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout_2->addItem(horizontalSpacer_2);
-        IconWidget = new fluent::IconWidget(widget_3);
-        IconWidget->setObjectName("IconWidget");
-        IconWidget->setMinimumSize(QSize(14, 14));
-        IconWidget->setMaximumSize(QSize(14, 14));
-        horizontalLayout_2->addWidget(IconWidget);
-        HyperlinkLabel = new fluent::HyperlinkLabel(widget_3);
-        HyperlinkLabel->setObjectName("HyperlinkLabel");
-        HyperlinkLabel->setCursor(QCursor(Qt::ArrowCursor));
-        horizontalLayout_2->addWidget(HyperlinkLabel);
-        horizontalSpacer_3 = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout_2->addItem(horizontalSpacer_3);
-        verticalLayout->addWidget(widget_3);
+        const sendform::SentRow sent = sendform::addSentRow(Form, verticalLayout, QMargins(-1, -1, -1, 24));
+        widget_3 = sent.row;
+        horizontalLayout_2 = sent.layout;
+        horizontalSpacer_2 = sent.leading;
+        IconWidget = sent.icon;
+        HyperlinkLabel = sent.text;
+        horizontalSpacer_3 = sent.trailing;
 
         retranslateUi(Form);
         QMetaObject::connectSlotsByName(Form);

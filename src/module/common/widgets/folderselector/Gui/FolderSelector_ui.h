@@ -66,6 +66,7 @@ public:
         verticalLayout->setObjectName("verticalLayout");
         verticalLayout->setContentsMargins(-1, 0, -1, 9);
 
+        // A fixed 40 px band without a close button: not the dialogs' title band.
         widget = new QWidget(Form);
         widget->setObjectName("widget");
         form::setPolicy(widget, QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -83,11 +84,7 @@ public:
         horizontalLayout->addItem(horizontalSpacer);
         verticalLayout->addWidget(widget);
 
-        HorizontalSeparator_2 = new fluent::HorizontalSeparator(Form);
-        HorizontalSeparator_2->setObjectName("HorizontalSeparator_2");
-        HorizontalSeparator_2->setMinimumSize(QSize(0, 1));
-        HorizontalSeparator_2->setMaximumSize(QSize(16777215, 1));
-        verticalLayout->addWidget(HorizontalSeparator_2);
+        HorizontalSeparator_2 = form::addSeparator(Form, verticalLayout, "HorizontalSeparator_2");
 
         widget_2 = new QWidget(Form);
         widget_2->setObjectName("widget_2");
@@ -156,11 +153,7 @@ public:
         horizontalLayout_3->addItem(horizontalSpacer_3);
         verticalLayout->addWidget(widget_4);
 
-        HorizontalSeparator = new fluent::HorizontalSeparator(Form);
-        HorizontalSeparator->setObjectName("HorizontalSeparator");
-        HorizontalSeparator->setMinimumSize(QSize(0, 1));
-        HorizontalSeparator->setMaximumSize(QSize(16777215, 1));
-        verticalLayout->addWidget(HorizontalSeparator);
+        HorizontalSeparator = form::addSeparator(Form, verticalLayout, "HorizontalSeparator");
 
         widget_5 = new QWidget(Form);
         widget_5->setObjectName("widget_5");

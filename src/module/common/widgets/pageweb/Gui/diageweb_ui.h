@@ -40,25 +40,12 @@ public:
         verticalLayout = new QVBoxLayout(Form);
         verticalLayout->setObjectName("verticalLayout");
 
-        widget_2 = new QWidget(Form);
-        widget_2->setObjectName("widget_2");
-        form::setPolicy(widget_2, QSizePolicy::Preferred, QSizePolicy::Preferred);
-        widget_2->setMinimumSize(QSize(0, 40));
-        widget_2->setMaximumSize(QSize(16777215, 50));
-        horizontalLayout = new QHBoxLayout(widget_2);
-        horizontalLayout->setObjectName("horizontalLayout");
-        horizontalLayout->setContentsMargins(9, 3, 9, 3);
-        title = new fluent::SubtitleLabel(widget_2);
-        title->setObjectName("title");
-        form::setPolicy(title, QSizePolicy::Fixed, QSizePolicy::Fixed);
-        title->setFont(form::font({QStringLiteral("Microsoft YaHei")}, 12, true));
-        horizontalLayout->addWidget(title);
-        horizontalSpacer = new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-        horizontalLayout->addItem(horizontalSpacer);
-        close_button = new fluent::TransparentToolButton(widget_2);
-        close_button->setObjectName("close_button");
-        horizontalLayout->addWidget(close_button);
-        verticalLayout->addWidget(widget_2);
+        const form::TitleBand band = form::addTitleBand(Form, verticalLayout, "widget_2", QMargins(9, 3, 9, 3));
+        widget_2 = band.band;
+        horizontalLayout = band.layout;
+        title = band.title;
+        horizontalSpacer = band.spacer;
+        close_button = band.closeButton;
 
         widget = new QWidget(Form);
         widget->setObjectName("widget");
