@@ -316,8 +316,9 @@ TEST_F(DownloadCardTest, StepFieldsOfTheWrongKindEndTheCardAndTheQueueMovesOn)
         QTest::qWait(100);
         EXPECT_EQ(doneSpy.size(), c.shown ? 0 : 1);
         EXPECT_EQ(errorSpy.size(), c.shown ? 1 : 0);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(card->CaptionLabel->text(), QString::fromUtf8(c.shown));
+        }
         EXPECT_FALSE(DownProgress.downList.contains(name));
     }
 }
@@ -372,8 +373,9 @@ TEST_F(DownloadCardTest, AReportLandingAfterTheTickEndsTheCardExactlyOnce)
         ASSERT_TRUE(finished);
         EXPECT_EQ(doneSpy.size(), c.shown ? 0 : 1);
         EXPECT_EQ(errorSpy.size(), c.shown ? 1 : 0);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(card->CaptionLabel->text(), QString::fromUtf8(c.shown));
+        }
         EXPECT_FALSE(DownProgress.downList.contains(QStringLiteral("demo")));
     }
 }
