@@ -4,7 +4,8 @@
 # folder's targets and gives each one that compiles C++ a precompiled set of the headers most units include
 # and compiles its units in batches. Targets
 # of one kind share one precompiled set (REUSE_FROM one holder target compiled with the same usage
-# requirements): no Qt, Qt Core, Qt Widgets, and each of the last two with GoogleTest for test programs.
+# requirements): no Qt, Qt Core, Qt Widgets, and each of the last two with GoogleTest for test programs;
+# test code compiled with KORA_TEST_CODE_OPTIONS has holders of its own.
 # A target whose own compile options differ from the shared ones, or any target under a compiler other
 # than GCC (clang refuses a precompiled header built under other macro definitions instead of ignoring
 # it), gets a precompiled set of its own. A target opts out with the property KORA_NO_PCH.
@@ -173,11 +174,16 @@ function(_kora_precompile target reuse_allowed shared_options)
     set(options "")
   endif()
   set(test_code_options ${shared_options} ${KORA_TEST_CODE_OPTIONS})
-  if(reuse_allowed AND "${options}" STREQUAL "${shared_options}" AND NOT flags)
-    _kora_pch_holder(${kind} FALSE holder)
-    target_precompile_headers(${target} REUSE_FROM ${holder})
-  elseif(reuse_allowed AND "${options}" STREQUAL "${test_code_options}" AND NOT flags)
-    _kora_pch_holder(${kind} TRUE holder)
+  set(shared_set FALSE)
+  if("${options}" STREQUAL "${shared_options}")
+    set(shared_set TRUE)
+    set(test_code FALSE)
+  elseif("${options}" STREQUAL "${test_code_options}")
+    set(shared_set TRUE)
+    set(test_code TRUE)
+  endif()
+  if(reuse_allowed AND shared_set AND NOT flags)
+    _kora_pch_holder(${kind} ${test_code} holder)
     target_precompile_headers(${target} REUSE_FROM ${holder})
   else()
     _kora_pch_headers(${kind} headers)
