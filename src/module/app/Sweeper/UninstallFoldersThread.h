@@ -5,9 +5,22 @@
 // leaves alone a folder whose path lacks the module keyword.
 #include <QString>
 #include <QStringList>
+#include <QMutex>
 #include <QThread>
 
+#include <vector>
+
+namespace platform {
+class FolderHandle;
+}
+
 namespace sweeper {
+
+// A folder that is still there after its deletion, with the files left in it.
+struct LeftFolder {
+    QString folder;
+    qint64 files = 0;
+};
 
 class UninstallFoldersThread : public QThread {
     Q_OBJECT
@@ -20,6 +33,9 @@ public:
     // The percentage after `deleted` of `total` entries: whole, at most 100;
     // 100 when nothing was counted.
     static int percentOf(int deleted, int total);
+    // What stayed of the listed folders and the data folder; complete once
+    // finished has been emitted.
+    std::vector<LeftFolder> leftovers() const;
 
     const QStringList folders_dict;
     const int total_files;
@@ -36,10 +52,14 @@ protected:
 
 private:
     void deleteFolder(const QString &folder);
+    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne(const QString &path);
+    void noteLeftover(const QString &folder, int unfollowed);
 
     int files_deleted = 0;
     int last_progress = 0;
+    mutable QMutex leftoversLock_;
+    std::vector<LeftFolder> leftovers_;
 };
 
 }  // namespace sweeper

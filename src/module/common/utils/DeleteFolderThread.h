@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QThread>
 
+namespace platform {
+class FolderHandle;
+}
+
 #include <atomic>
 #include <optional>
 
@@ -43,7 +47,7 @@ protected:
     void run() override;
 
 private:
-    void deleteBelow(const QString &folder);
+    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne();
 
     int total_files_ = 0;
