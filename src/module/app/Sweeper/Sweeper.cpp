@@ -70,7 +70,7 @@ std::optional<LeftFolder> leftoverAt(const QString &folder)
     const platform::OpenedFolder at = platform::openFolder(folder);
     if (!at.folder.isOpen() && at.error == ENOENT)
         return std::nullopt;
-    return LeftFolder{folder, at.folder.isOpen() ? platform::countFilesBelow(at.folder) : 0};
+    return LeftFolder{folder, at.folder.isOpen() ? platform::countFilesBelow(at.folder) : -1};
 }
 
 }  // namespace
@@ -283,9 +283,8 @@ void Sweeper::on_delete_finished()
     if (delete_thread)
         left = delete_thread->leftovers();
     for (const QString &data : {datapath, machineData})
-        if (std::none_of(left.cbegin(), left.cend(), [&](const LeftFolder &l) { return l.folder == data; }))
-            if (const std::optional<LeftFolder> stayed = leftoverAt(data))
-                left.push_back(*stayed);
+        if (const std::optional<LeftFolder> stayed = leftoverAt(data))
+            left.push_back(*stayed);
     if (!left.empty()) {
         consoleLine(QStringLiteral("删除未完成"));
         showLeftovers(left, !remaining.isEmpty());
@@ -299,7 +298,8 @@ void Sweeper::showLeftovers(const std::vector<LeftFolder> &left, bool recordsKep
 {
     QString text = QStringLiteral("以下文件夹未能完全删除，请手动删除：");
     for (const LeftFolder &folder : left)
-        text += u'\n' + folder.folder + QStringLiteral("（剩余 %1 个文件）").arg(folder.files);
+        text += u'\n' + folder.folder
+            + (folder.files < 0 ? QStringLiteral("（无法进入，未删除）") : QStringLiteral("（剩余 %1 个文件）").arg(folder.files));
     if (recordsKept)
         text += QStringLiteral("\n仍在磁盘上的模块已保留其安装记录。");
     QMessageBox box(this);

@@ -74,15 +74,28 @@ std::vector<LeftFolder> UninstallFoldersThread::leftovers() const
     return leftovers_;
 }
 
-void UninstallFoldersThread::noteLeftover(const QString &folder, int unfollowed)
+void UninstallFoldersThread::noteLeftover(const QString &folder)
 {
-    const platform::OpenedFolder at = platform::openFolder(folder, unfollowed);
+    const platform::OpenedFolder at = platform::openFolder(folder, kUnfollowedTail);
     if (!at.folder.isOpen() && at.error == ENOENT)
         return;
-    // A folder that can't be opened (a link put in its way, no access) stays with what it holds.
-    const qint64 files = at.folder.isOpen() ? platform::countFilesBelow(at.folder) : 0;
+    std::vector<LeftFolder> left;
+    const std::optional<platform::FolderListing> listing =
+        at.folder.isOpen() ? platform::listFolder(at.folder, folder) : std::nullopt;
+    if (listing) {
+        // Each module folder that stayed on its own, so the user sees which modules.
+        for (const platform::FolderEntry &sub : listing->folders) {
+            const platform::FolderHandle module = platform::openSubFolder(at.folder, sub.name);
+            left.push_back({entryPath(folder, sub.name), module.isOpen() ? platform::countFilesBelow(module) : -1});
+        }
+        if (!listing->files.empty() || left.empty())
+            left.push_back({folder, qint64(listing->files.size())});
+    } else {
+        // A folder that can't be opened (a link in its way, no access) stays with what it holds.
+        left.push_back({folder, -1});
+    }
     QMutexLocker locker(&leftoversLock_);
-    leftovers_.push_back({folder, files});
+    leftovers_.insert(leftovers_.end(), left.begin(), left.end());
 }
 
 void UninstallFoldersThread::deleteBelow(const platform::FolderHandle &folder, const QString &path)
@@ -116,7 +129,7 @@ void UninstallFoldersThread::deleteFolder(const QString &folder)
     const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
     if (!top.folder.isOpen() && top.error != ENOENT && top.error != EACCES) {
         consoleLine(kNotModules + folder);
-        noteLeftover(folder, kUnfollowedTail);
+        noteLeftover(folder);
         return;
     }
     if (top.folder.isOpen())
@@ -125,7 +138,7 @@ void UninstallFoldersThread::deleteFolder(const QString &folder)
         return;  // left on purpose
     if (top.holder.isOpen())
         StaticFileManager::delete_dir_in(top.holder, top.name, folder);
-    noteLeftover(folder, kUnfollowedTail);
+    noteLeftover(folder);
 }
 
 void UninstallFoldersThread::run()
@@ -139,10 +152,7 @@ void UninstallFoldersThread::run()
     for (const QString &folder : folders_dict)
         deleteFolder(folder);
     emit progress_changed(100, QStringLiteral("delete torch libs .."));
-    if (!datapath.isEmpty()) {
-        StaticFileManager::delete_dir(datapath);
-        noteLeftover(datapath, 1);
-    }
+    StaticFileManager::delete_dir(datapath);
     emit finished();
 }
 

@@ -16,10 +16,11 @@ class FolderHandle;
 
 namespace sweeper {
 
-// A folder that is still there after its deletion, with the files left in it.
+// A folder that is still there after its deletion, with the files left in it
+// (links count as files).
 struct LeftFolder {
     QString folder;
-    qint64 files = 0;
+    qint64 files = 0;  // -1: it could not be entered
 };
 
 class UninstallFoldersThread : public QThread {
@@ -33,8 +34,7 @@ public:
     // The percentage after `deleted` of `total` entries: whole, at most 100;
     // 100 when nothing was counted.
     static int percentOf(int deleted, int total);
-    // What stayed of the listed folders and the data folder; complete once
-    // finished has been emitted.
+    // What stayed of the listed folders; complete once finished has been emitted.
     std::vector<LeftFolder> leftovers() const;
 
     const QStringList folders_dict;
@@ -54,7 +54,8 @@ private:
     void deleteFolder(const QString &folder);
     void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne(const QString &path);
-    void noteLeftover(const QString &folder, int unfollowed);
+    // Notes what is still in a listed folder, each sub-folder on its own.
+    void noteLeftover(const QString &folder);
 
     int files_deleted = 0;
     int last_progress = 0;

@@ -24,6 +24,8 @@ using kora::consoleLine;
 namespace {
 
 constexpr int kScale = 100;
+// The folder is "<base>/modules/<name>": the last two are ours, never links.
+constexpr int kUnfollowedTail = 2;
 
 bool passesKeywordTest(const QString &path)
 {
@@ -78,7 +80,7 @@ int DeleteFolderThread::get_total_files(const QString &path) const
 {
     if (path.isEmpty())
         return 0;
-    const platform::OpenedFolder top = platform::openFolder(path);
+    const platform::OpenedFolder top = platform::openFolder(path, kUnfollowedTail);
     if (!top.folder.isOpen())
         return 0;
     qint64 total = 0;
@@ -138,8 +140,9 @@ void DeleteFolderThread::run()
                 consoleLine(QStringLiteral("跳过顶级盘符:") + folder);
                 continue;
             }
-            // Opened once; everything below is reached through its handle.
-            const platform::OpenedFolder top = platform::openFolder(folder);
+            // Opened once, "modules" and the module's folder refused as links;
+            // everything below is reached through the handle.
+            const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
             if (top.folder.isOpen())
                 deleteBelow(top.folder, QDir::cleanPath(folder));
             if (!passesKeywordTest(folder)) {
