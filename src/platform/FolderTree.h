@@ -49,8 +49,7 @@ FolderHandle openSubFolder(const FolderHandle &parent, const QByteArray &name);
 
 struct FolderEntry {
     QByteArray name;
-    bool isLink = false;
-    qint64 size = 0;  // of a regular file; 0 for everything else
+    qint64 size = 0;  // of a regular file; 0 for everything else (links too)
 };
 
 struct FolderListing {

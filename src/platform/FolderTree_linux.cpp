@@ -232,7 +232,6 @@ std::optional<FolderListing> listFolder(const FolderHandle &folder, const QStrin
         }
         FolderEntry entry;
         entry.name = QByteArray::fromStdString(name);
-        entry.isLink = S_ISLNK(st.st_mode);
         if (S_ISREG(st.st_mode))
             entry.size = qint64(st.st_size);
         (S_ISDIR(st.st_mode) ? listing.folders : listing.files).push_back(std::move(entry));

@@ -1,11 +1,12 @@
 #pragma once
-// Deletes the module folders on a thread of its own, bottom-up, reporting
-// each new whole percentage of the counted entries with the path just
-// handled; then the per-user data folder. Never touches a drive root, and
-// leaves alone a folder whose path lacks the module keyword.
+// Deletes the module folders on a thread of its own, bottom-up through open
+// folder handles, reporting each new whole percentage of the counted entries
+// with the path just handled; then the per-user data folder. Never touches a
+// drive root, leaves alone a folder whose path lacks the module keyword, and
+// notes what stayed.
+#include <QMutex>
 #include <QString>
 #include <QStringList>
-#include <QMutex>
 #include <QThread>
 
 #include <vector>

@@ -1,6 +1,7 @@
 #pragma once
-// Deletes a module's folder on a thread of its own, bottom-up, reporting the
-// share of entries handled. Two guards: nothing at all is deleted in a volume
+// Deletes a module's folder on a thread of its own, bottom-up through open
+// folder handles (no link met on the way is followed), reporting the share of
+// entries handled. Two guards: nothing at all is deleted in a volume
 // root, and the entries of a folder whose path holds neither "koraaimodules"
 // nor "modules" are left alone (the closing removal of the folder itself makes
 // both tests too).
