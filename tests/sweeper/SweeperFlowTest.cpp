@@ -351,6 +351,7 @@ TEST_F(SweeperFlow, WhatCantBeDeletedIsShownAndItsModuleStaysOnRecord)
         told = box->text();
         title = box->windowTitle();
         codesAtTheBox = int(codes.size());
+        testenv::savePicture(box->grab().toImage(), QStringLiteral("sweeper"), QStringLiteral("leftovers"));
         box->button(QMessageBox::Ok)->click();
     });
     Sweeper window;
