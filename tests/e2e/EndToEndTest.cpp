@@ -513,15 +513,16 @@ void EndToEnd::run()
     EXPECT_EQ(sweeper.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(sweeper.exitCode(), 0);
 
-    // Both data folders, every setting and the modules are gone; the rest
-    // of the home is as it was, but for the base folder the user had made.
+    // Both data folders, every setting with its file, the modules with the
+    // base folder they emptied and our runtime files are gone; the rest of
+    // the home is as it was.
     EXPECT_FALSE(testenv::existsAt(at(QStringLiteral("appdata/KoraAI"))));
     EXPECT_FALSE(testenv::existsAt(at(QStringLiteral("programdata/KoraAI"))));
     EXPECT_EQ(storedKeys().join(u' ').toStdString(), "");
-    EXPECT_FALSE(testenv::existsAt(baseFolder + QStringLiteral("/modules")));
-    std::map<QString, QByteArray> homeAfter = treeOf(home());
-    EXPECT_EQ(homeAfter.erase(QStringLiteral("apps/KoraAImodules")), 1u);
-    EXPECT_TRUE(homeAfter == homeBefore) << "the home's other files changed";
+    EXPECT_FALSE(testenv::existsAt(at(QStringLiteral("config/Vantoro"))));
+    EXPECT_FALSE(testenv::existsAt(baseFolder));
+    EXPECT_FALSE(testenv::existsAt(at(QStringLiteral("runtime/kora"))));
+    EXPECT_TRUE(treeOf(home()) == homeBefore) << "the home's other files changed";
 
     // No output line and no command line held a token.
     for (const QString &log : {QStringLiteral("client.log"), QStringLiteral("remover.log")}) {

@@ -186,3 +186,45 @@ TEST(DeletionAsUser, RemainsThatCantBeRemovedReportNotGone)
     EXPECT_FALSE(existsAt(demo + QStringLiteral("/mine.txt")));
     EXPECT_FALSE(existsAt(demo + QStringLiteral("/sub")));
 }
+
+// A sub-folder swapped for a link to an outside folder after the walk has
+// listed it: the walk goes on in the folder it opened, never in the target.
+TEST_F(Deletion, ASubFolderSwappedForALinkMidWalkLeavesTheTargetAlone)
+{
+    writeFile(module() + QStringLiteral("/b/c/first.txt"));
+    writeFile(module() + QStringLiteral("/b/d/second.txt"));
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    writeFile(outside + QStringLiteral("/d/precious.txt"), "keep");
+    writeFile(outside + QStringLiteral("/c/precious.txt"), "keep");
+    const QString moved = tmp.filePath(QStringLiteral("moved-b"));
+
+    DeleteFolderThread worker;
+    bool swapped = false;
+    // The first report comes after b/c/first.txt, with b listed and d still to come.
+    QObject::connect(&worker, &DeleteFolderThread::progress_changed, &worker, [&] {
+        if (swapped)
+            return;
+        swapped = QDir().rename(module() + QStringLiteral("/b"), moved)
+            && QFile::link(outside, module() + QStringLiteral("/b"));
+    }, Qt::DirectConnection);
+    deleteFolder(worker, module());
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(treeOf(outside), QStringList({QStringLiteral("c"), QStringLiteral("c/precious.txt"), QStringLiteral("d"),
+                                            QStringLiteral("d/precious.txt")}));
+    // The folder that was walked was emptied where it went; the link went with the module folder.
+    EXPECT_FALSE(existsAt(moved + QStringLiteral("/d/second.txt")));
+    EXPECT_FALSE(existsAt(module()));
+}
+
+// The folder above the module's replaced by a link between the question and the start.
+TEST_F(Deletion, AModulesFolderThatIsALinkByNowIsNotEntered)
+{
+    const QString outside = tmp.filePath(QStringLiteral("outside"));
+    writeFile(outside + QStringLiteral("/demo/precious.txt"), "keep");
+    QDir().mkpath(tmp.filePath(QStringLiteral("KoraAImodules")));
+    ASSERT_TRUE(QFile::link(outside, tmp.filePath(QStringLiteral("KoraAImodules/modules"))));
+    DeleteFolderThread worker;
+    deleteFolder(worker, module());
+    EXPECT_EQ(readFile(outside + QStringLiteral("/demo/precious.txt")), QByteArray("keep"));
+    EXPECT_FALSE(worker.folder_gone());
+}

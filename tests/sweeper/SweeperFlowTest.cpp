@@ -6,6 +6,9 @@
 #include "module/app/Sweeper/Sweeper.h"
 #include "module/common/globals/ProcessEnd.h"
 #include "module/common/utils/RegSetting.h"
+#include "platform/DataFolders.h"
+#include "platform/ModuleProcesses.h"
+#include "platform/NamedMutex.h"
 #include "platform/OneRootVolume.h"
 #include "support/Dialogs.h"
 #include "support/Pictures.h"
@@ -16,7 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace sweepertest;
 using sweeper::Sweeper;
@@ -28,6 +35,20 @@ namespace {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// A socket file whose program has gone: bound, then closed without removing it.
+void staleSocket(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << path.toStdString();
+    ::close(fd);
 }
 
 QStringList keysOf(toolRegSetting &scope)
@@ -312,4 +333,99 @@ TEST_F(SweeperFlow, CancelNoOrCloseBeforeYesEndWith66AndChangeNothing)
         EXPECT_FALSE(window.delete_thread);
         expectUntouched();
     }
+}
+
+TEST_F(SweeperFlow, WhatCantBeDeletedIsShownAndItsModuleStaysOnRecord)
+{
+    store({{QStringLiteral("demo"), base}, {QStringLiteral("other"), base}});
+    RegInstalled.setValue(QStringLiteral("other"), QStringLiteral("3"));
+    writeFile(modules + QStringLiteral("/other/other"));
+    UndeletableFile held(modules + QStringLiteral("/demo/held/locked.bin"));
+    if (*held.skipReason())
+        GTEST_SKIP() << held.skipReason();
+
+    onQuestion([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    QString told, title;
+    int codesAtTheBox = -1;
+    onQuestion([&](QMessageBox *box) {
+        told = box->text();
+        title = box->windowTitle();
+        codesAtTheBox = int(codes.size());
+        testenv::savePicture(box->grab().toImage(), QStringLiteral("sweeper"), QStringLiteral("leftovers"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    Sweeper window;
+    window.show();
+    chooseRemove(window);
+    window.checkBox->setChecked(true);
+    QTest::mouseClick(window.pushButton, Qt::LeftButton);
+    ASSERT_TRUE(ended());
+
+    // Told before the end, with the folder and the number of files that stayed.
+    EXPECT_EQ(codesAtTheBox, 0);
+    EXPECT_EQ(title, text("卸载未完成"));
+    EXPECT_TRUE(told.contains(modules + QStringLiteral("/demo（剩余 1 个文件）"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("/other"))) << told.toStdString();
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_FALSE(existsAt(modules + QStringLiteral("/other")));
+    EXPECT_TRUE(existsAt(modules + QStringLiteral("/demo/held/locked.bin")));
+    // The module still on disk keeps its record and its base folder; the rest is cleared.
+    EXPECT_EQ(keysOf(RegInstalled), QStringList{QStringLiteral("demo")});
+    EXPECT_EQ(keysOf(RegModulespath), QStringList{QStringLiteral("demo")});
+    EXPECT_TRUE(keysOf(RegWindowSettings).isEmpty());
+    EXPECT_FALSE(existsAt(userData));
+}
+
+TEST_F(SweeperFlow, ABaseReplacedByALinkAtTheQuestionSendsNothingThere)
+{
+    const QString outside = disk.filePath(QStringLiteral("outside"));
+    writeFile(outside + QStringLiteral("/modules/demo/precious"), "keep");
+    onQuestion([&](QMessageBox *box) {
+        ASSERT_TRUE(QDir().rename(base, disk.filePath(QStringLiteral("moved"))));
+        ASSERT_TRUE(QFile::link(outside, base));
+        box->button(QMessageBox::Yes)->click();
+    });
+    QString told;
+    onQuestion([&](QMessageBox *box) {
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Sweeper window;
+    window.show();
+    chooseRemove(window);
+    QTest::mouseClick(window.pushButton, Qt::LeftButton);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(testenv::readFile(outside + QStringLiteral("/modules/demo/precious")), "keep");
+    EXPECT_TRUE(existsAt(disk.filePath(QStringLiteral("moved/modules/demo/demo"))));
+    EXPECT_TRUE(told.contains(modules)) << told.toStdString();
+    EXPECT_EQ(keysOf(RegInstalled), QStringList{QStringLiteral("demo")});
+}
+
+TEST_F(SweeperFlow, RemovingAllTakesAwayWhatItEmptied)
+{
+    QDir(base + QStringLiteral("/cachedowns")).removeRecursively();
+    // What the programs leave in the runtime folder once they have ended: a
+    // guard's lock file, the restore socket and a stopped module's pipe.
+    { platform::NamedMutex guard(QStringLiteral("##||KORAAI_MAIN_MUTEX||##")); }
+    const QString runtime = platform::runtimeFolder();
+    for (const QString &socket : {runtime + QStringLiteral("/main-restore.sock"), platform::modulePipePath(QStringLiteral("demo"))})
+        staleSocket(socket);
+    ASSERT_FALSE(QDir(runtime).isEmpty());
+    const QStringList settingsFiles{RegInstalled.fileName(), RegModulespath.fileName(), RegWindowSettings.fileName()};
+    for (const QString &file : settingsFiles)
+        ASSERT_TRUE(existsAt(file)) << file.toStdString();
+
+    onQuestion([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+    Sweeper window;
+    window.show();
+    chooseRemove(window);
+    window.checkBox->setChecked(true);
+    QTest::mouseClick(window.pushButton, Qt::LeftButton);
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(codes, std::vector<int>{0});
+    EXPECT_FALSE(existsAt(base));
+    EXPECT_TRUE(existsAt(QFileInfo(base).path()));
+    for (const QString &file : settingsFiles)
+        EXPECT_FALSE(existsAt(file)) << file.toStdString();
+    EXPECT_FALSE(existsAt(runtime));
 }

@@ -6,9 +6,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 TEST(SweeperForm, BuildsTheNamedTreeWithFixedBarsAtAnyHeight)
 {
@@ -70,6 +74,10 @@ TEST(SweeperForm, TheWindowStartsAtTheChoice)
     EXPECT_EQ(window.pushButton->text(), QStringLiteral("下一步"));
     EXPECT_EQ(window.pushButton_2->text(), QStringLiteral("取消卸载"));
     EXPECT_EQ(window.progressBar_2->value(), 0);
+    // Centred on its screen, like the other windows (give or take the frame).
+    ASSERT_NE(window.screen(), nullptr);
+    const QPoint offCentre = window.frameGeometry().center() - window.screen()->availableGeometry().center();
+    EXPECT_LE(std::max(std::abs(offCentre.x()), std::abs(offCentre.y())), 4) << offCentre.x() << ", " << offCentre.y();
     testenv::savePicture(window.grab().toImage(), QStringLiteral("sweeper"), QStringLiteral("choosing"));
 }
 

@@ -266,3 +266,48 @@ TEST(DriveRoot, IsAVolumeRootWithAtMostTwoSlashesBehind)
         EXPECT_EQ(sweeper::is_top_level_drive(c.path), c.root);
     }
 }
+
+// Folders swapped for links to an outside folder while the deletion runs:
+// a folder already listed whose sub-folders are still to come, or the base
+// above the listed folder.
+TEST(FolderDeletion, FoldersSwappedForLinksMidWalkLeaveTheirTargetsAlone)
+{
+    struct Case {
+        const char *name;
+        QString swapped;  // below the "KoraAImodules" folder
+        QString linkTo;   // below the outside folder
+    };
+    const Case cases[] = {
+        {"a listed sub-folder", QStringLiteral("modules/demo"), QStringLiteral("demo")},
+        {"the base folder", QString(), QString()},
+    };
+    const QStringList precious{QStringLiteral("demo/sub/precious"), QStringLiteral("modules/demo/sub/precious"),
+                               QStringLiteral("modules/zzz/precious")};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString base = dir.filePath(QStringLiteral("KoraAImodules"));
+        const QString modules = base + QStringLiteral("/modules");
+        writeFile(modules + QStringLiteral("/demo/aaa/first"));
+        writeFile(modules + QStringLiteral("/demo/sub/second"));
+        writeFile(modules + QStringLiteral("/zzz/third"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        for (const QString &name : precious)
+            writeFile(outside + u'/' + name, "keep");
+
+        const auto [total, gib] = countOf({modules});
+        bool swapped = false;
+        // The first report comes after demo/aaa/first, with demo listed and demo/sub still to come.
+        const DeletionRun run = deleteFolders({modules}, total, [&](const Report &) {
+            if (swapped)
+                return;
+            const QString target = c.swapped.isEmpty() ? base : base + u'/' + c.swapped;
+            swapped = QDir().rename(target, dir.filePath(QStringLiteral("moved")))
+                && QFile::link(c.linkTo.isEmpty() ? outside : outside + u'/' + c.linkTo, target);
+        });
+        ASSERT_TRUE(swapped);
+        EXPECT_EQ(run.finished, 1);
+        for (const QString &name : precious)
+            EXPECT_EQ(testenv::readFile(outside + u'/' + name), "keep") << name.toStdString();
+    }
+}

@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -29,19 +28,6 @@ QString systemText(int err)
     return QString::fromLocal8Bit(std::strerror(err));
 }
 
-// Closes a descriptor when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
-    int get() const { return fd_; }
-    bool ok() const { return fd_ >= 0; }
-private:
-    int fd_;
-};
-
 // The folder part of a path: everything before its last separator, trailing
 // separators dropped unless only separators remain.
 QString folderPart(const QString &path)
@@ -55,155 +41,9 @@ QString folderPart(const QString &path)
     return head;
 }
 
-struct TreeError {
-    int err = 0;
-    QString path;
-    QString text;  // when not a system error
-};
-
-// Deletes a folder tree below an open parent folder without following any
-// link: every step works on descriptors relative to the folder it is in.
-class TreeDeleter {
-public:
-    std::optional<TreeError> error;
-
-    // Deletes the folder `name` inside parentFd; `grantParent` says whether the
-    // parent lies inside the tree (its permissions may then be opened up).
-    void removeFolder(int parentFd, const std::string &name, const QString &path, bool grantParent)
-    {
-        int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0 && (errno == EACCES || errno == EPERM) && grantFolder(parentFd, name, S_IRWXU))
-            fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) {
-            const int err = errno;
-            if (err == ENOENT)
-                return;  // vanished meanwhile
-            if (err == ENOTDIR || err == ELOOP) {
-                removeEntry(parentFd, name, path, grantParent);  // no longer a folder: remove it itself
-                return;
-            }
-            fail(err, path);
-            return;
-        }
-        Fd folder(fd);
-
-        std::vector<std::string> names;
-        if (!listFolder(folder.get(), names)) {
-            fail(errno, path);
-            return;
-        }
-        for (const std::string &entry : names) {
-            const QString entryPath = path + u'/' + QFile::decodeName(entry.c_str());
-            struct stat st {};
-            int looked = ::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-            // A folder that can be listed but not searched: open it up once and look again.
-            if (looked != 0 && (errno == EACCES || errno == EPERM) && grantSelf(folder.get()))
-                looked = ::fstatat(folder.get(), entry.c_str(), &st, AT_SYMLINK_NOFOLLOW);
-            if (looked != 0) {
-                if (errno == ENOENT)
-                    continue;
-                fail(errno, entryPath);
-                return;
-            }
-            if (S_ISDIR(st.st_mode))
-                removeFolder(folder.get(), entry, entryPath, true);
-            else
-                removeEntry(folder.get(), entry, entryPath, true);
-            if (error)
-                return;
-        }
-
-        if (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT)
-            return;
-        if ((errno == EACCES || errno == EPERM) && grantParent && grantSelf(parentFd)
-            && (::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT))
-            return;
-        fail(errno, path);
-    }
-
-private:
-    void fail(int err, const QString &path)
-    {
-        if (!error)
-            error = TreeError{err, path, {}};
-    }
-
-    // Removes a non-folder entry (a link is removed itself).
-    void removeEntry(int parentFd, const std::string &name, const QString &path, bool grantParent)
-    {
-        if (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT)
-            return;
-        // The folder holding the entry is write-protected: open it up once and retry.
-        if ((errno == EACCES || errno == EPERM) && grantParent && grantSelf(parentFd)
-            && (::unlinkat(parentFd, name.c_str(), 0) == 0 || errno == ENOENT))
-            return;
-        fail(errno, path);
-    }
-
-    static bool listFolder(int fd, std::vector<std::string> &names)
-    {
-        const int copy = ::dup(fd);
-        if (copy < 0)
-            return false;
-        DIR *dir = ::fdopendir(copy);
-        if (!dir) {
-            const int err = errno;
-            ::close(copy);
-            errno = err;
-            return false;
-        }
-        errno = 0;
-        while (const dirent *entry = ::readdir(dir)) {
-            const char *n = entry->d_name;
-            if (std::strcmp(n, ".") != 0 && std::strcmp(n, "..") != 0)
-                names.emplace_back(n);
-            errno = 0;
-        }
-        const int err = errno;
-        ::closedir(dir);
-        errno = err;
-        return err == 0;
-    }
-
-    // Gives the owner the given rights on the folder `name` in parentFd,
-    // provided it is a folder and not a link.
-    static bool grantFolder(int parentFd, const std::string &name, mode_t rights)
-    {
-        Fd handle(::openat(parentFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (!handle.ok())
-            return false;
-        struct stat st {};
-        if (::fstat(handle.get(), &st) != 0 || !S_ISDIR(st.st_mode))
-            return false;
-        const std::string proc = "/proc/self/fd/" + std::to_string(handle.get());
-        return ::chmod(proc.c_str(), (st.st_mode & 07777) | rights) == 0;
-    }
-
-    // Gives the owner write and search rights on an open folder.
-    static bool grantSelf(int fd)
-    {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0)
-            return false;
-        return ::fchmod(fd, (st.st_mode & 07777) | S_IRWXU) == 0;
-    }
-};
-
-}  // namespace
-
-bool StaticFileManager::check_file(const QString &file_path)
+// Says on the console why a file could not be deleted.
+void reportFileError(int err)
 {
-    return !file_path.isEmpty() && QFileInfo::exists(file_path);
-}
-
-bool StaticFileManager::delete_file(const QString &file_path)
-{
-    const QByteArray native = QFile::encodeName(file_path);
-    if (!file_path.isEmpty() && ::unlink(native.constData()) == 0) {
-        consoleLine(QStringLiteral("文件已删除：") + file_path);
-        return true;
-    }
-    const int err = file_path.isEmpty() ? ENOENT : errno;
     switch (err) {
     case ENOENT:
     case ENOTDIR:
@@ -220,6 +60,36 @@ bool StaticFileManager::delete_file(const QString &file_path)
         consoleLine(QStringLiteral("删除文件时发生错误：") + systemText(err));
         break;
     }
+}
+
+// Removes the entry name of holder with everything in it; true when nothing
+// is left there.
+template <class Refuse>
+bool removeTreeIn(const platform::FolderHandle &holder, const QByteArray &name, const QString &path, Refuse refuse)
+{
+    const std::optional<platform::RemoveError> error = platform::removeEntryTree(holder, name, path);
+    struct stat st {};
+    if (::fstatat(holder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return true;
+    const platform::RemoveError why = error.value_or(platform::RemoveError{ENOTEMPTY, path});
+    return refuse(systemText(why.error) + QStringLiteral(": '") + why.path + u'\'');
+}
+
+}  // namespace
+
+bool StaticFileManager::check_file(const QString &file_path)
+{
+    return !file_path.isEmpty() && QFileInfo::exists(file_path);
+}
+
+bool StaticFileManager::delete_file(const QString &file_path)
+{
+    const QByteArray native = QFile::encodeName(file_path);
+    if (!file_path.isEmpty() && ::unlink(native.constData()) == 0) {
+        consoleLine(QStringLiteral("文件已删除：") + file_path);
+        return true;
+    }
+    reportFileError(file_path.isEmpty() ? ENOENT : errno);
     return false;
 }
 
@@ -272,17 +142,44 @@ bool StaticFileManager::delete_dir(const QString &file_path)
 
     const qsizetype cut = path.lastIndexOf(u'/');
     const QString parent = cut == 0 ? QStringLiteral("/") : path.left(cut);
-    const std::string name = QFile::encodeName(path.mid(cut + 1)).toStdString();
-    Fd parentFd(::open(QFile::encodeName(parent).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (!parentFd.ok())
+    const platform::FolderHandle parentFd(::open(QFile::encodeName(parent).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!parentFd.isOpen())
         return errno == ENOENT ? true : refuse(systemText(errno));
+    return removeTreeIn(parentFd, QFile::encodeName(path.mid(cut + 1)), path, refuse);
+}
 
-    TreeDeleter deleter;
-    deleter.removeFolder(parentFd.get(), name, path, false);
-    if (::lstat(native.constData(), &st) != 0 && errno == ENOENT)
+bool StaticFileManager::delete_file_in(const platform::FolderHandle &folder, const QByteArray &name,
+                                       const QString &file_path)
+{
+    if (platform::removeFileEntry(folder, name)) {
+        consoleLine(QStringLiteral("文件已删除：") + file_path);
         return true;
-    const TreeError error = deleter.error.value_or(TreeError{ENOTEMPTY, path, {}});
-    return refuse(systemText(error.err) + QStringLiteral(": '") + error.path + u'\'');
+    }
+    reportFileError(errno);
+    return false;
+}
+
+bool StaticFileManager::delete_dir_in(const platform::FolderHandle &folder, const QByteArray &name,
+                                      const QString &file_path)
+{
+    auto refuse = [&](const QString &why) {
+        consoleLine(QStringLiteral("删除文件夹失败【") + file_path + QStringLiteral("】Error: ") + why);
+        return false;
+    };
+    if (!folder.isOpen() || name.isEmpty() || name.contains('/') || name == "." || name == "..")
+        return refuse(QStringLiteral("路径为空或不是绝对路径"));
+    struct stat st {};
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? true : refuse(systemText(errno));
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target {};
+        if (::fstatat(folder.fd(), name.constData(), &target, 0) == 0 && S_ISDIR(target.st_mode))
+            return refuse(QStringLiteral("不能删除指向文件夹的链接"));
+        return delete_file_in(folder, name, file_path);
+    }
+    if (!S_ISDIR(st.st_mode))
+        return delete_file_in(folder, name, file_path);
+    return removeTreeIn(folder, name, file_path, refuse);
 }
 
 namespace {

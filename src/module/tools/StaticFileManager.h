@@ -2,6 +2,9 @@
 // File and folder operations that write what they did to the console.
 // delete_file and delete_dir never fail their caller; add_file, move and
 // open_file throw FileOperationError for the failures named below.
+#include "platform/FolderTree.h"
+
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -30,6 +33,10 @@ public:
     // when nothing was there). A link to a folder, an empty or relative path,
     // or the root folder are refused (false).
     static bool delete_dir(const QString &file_path);
+    // The same for the entry name of an open folder, never following a link
+    // on the way: file_path only names it on the console.
+    static bool delete_file_in(const platform::FolderHandle &folder, const QByteArray &name, const QString &file_path);
+    static bool delete_dir_in(const platform::FolderHandle &folder, const QByteArray &name, const QString &file_path);
     // Moves (or with isCope copies) one file; false when the source is not an
     // existing file. Throws for every later failure.
     static bool move(const QString &src_path, const QString &dest_path, bool isCope = false);

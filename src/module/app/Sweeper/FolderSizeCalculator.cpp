@@ -1,7 +1,7 @@
 #include "module/app/Sweeper/FolderSizeCalculator.h"
 
 #include "kit/core/Console.h"
-#include "module/app/Sweeper/FolderWalk.h"
+#include "platform/FolderTree.h"
 #include "platform/Volumes.h"
 
 #include <QFileInfo>
@@ -31,11 +31,14 @@ FolderSizeCalculator::~FolderSizeCalculator()
 FolderDetails FolderSizeCalculator::get_folder_details(const QString &folder_path)
 {
     FolderDetails details;
-    walkTopDown(folder_path, [&](const FolderListing &listing) {
-        details.entries += listing.files.size() + listing.folders.size();
-        for (const QFileInfo &file : listing.files)
-            if (!file.isSymLink())
-                details.bytes += std::max<qint64>(0, file.size());
+    const platform::OpenedFolder top = platform::openFolder(folder_path);
+    if (!top.folder.isOpen())
+        return details;
+    // The same walk as the deletion's, so that it ends at exactly this total.
+    platform::walkTopDown(top.folder, folder_path, [&](const platform::FolderListing &listing) {
+        details.entries += qint64(listing.files.size() + listing.folders.size());
+        for (const platform::FolderEntry &file : listing.files)
+            details.bytes += file.size;  // 0 for a link
     });
     return details;
 }

@@ -5,12 +5,18 @@
 #include "module/common/utils/RegSetting.h"
 #include "module/tools/StaticFileManager.h"
 #include "platform/DataFolders.h"
+#include "platform/FolderTree.h"
+#include "platform/RuntimeFiles.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QScreen>
+
+#include <cerrno>
+#include <unistd.h>
 
 using kora::consoleLine;
 
@@ -31,6 +37,42 @@ const char *const kButtonStyle =
     "QPushButton:disabled{background-color: #bbbbbb; color: #666666; border: 1px solid #bbbbbb;"
     " padding: 5px 20px;}";
 
+bool existsAt(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+// Empties the scope and takes its file away; a scope still holding keys keeps it.
+void clearScope(toolRegSetting &scope, const QStringList &keep = {})
+{
+    const QVariantMap all = scope.get_all_settings();
+    bool kept = false;
+    for (auto it = all.cbegin(); it != all.cend(); ++it) {
+        if (keep.contains(it.key()))
+            kept = true;
+        else
+            scope.removeValue(it.key());
+    }
+    if (kept)
+        return;
+    scope.clearSettings();
+    const QString file = scope.fileName();
+    if (QDir::isAbsolutePath(file)) {
+        QFile::remove(file);
+        ::rmdir(QFile::encodeName(QFileInfo(file).path()).constData());  // only when nothing else is in it
+    }
+}
+
+// What a folder still holds after it was deleted; nothing when it is gone.
+std::optional<LeftFolder> leftoverAt(const QString &folder)
+{
+    const platform::OpenedFolder at = platform::openFolder(folder);
+    if (!at.folder.isOpen() && at.error == ENOENT)
+        return std::nullopt;
+    return LeftFolder{folder, at.folder.isOpen() ? platform::countFilesBelow(at.folder) : -1};
+}
+
 }  // namespace
 
 Sweeper::Sweeper(QWidget *parent) : QWidget(parent)
@@ -45,6 +87,8 @@ Sweeper::Sweeper(QWidget *parent) : QWidget(parent)
     pushButton_2->setStyleSheet(QString::fromLatin1(kButtonStyle));
     datapath = joined(platform::appDataFolder(), QStringLiteral("KoraAI"));
     frame_2->hide();
+    if (const QScreen *on = screen())
+        move(on->availableGeometry().center() - rect().center());
     connect(pushButton, &QPushButton::clicked, this, [this] { UnInstallModel(); });
     connect(pushButton_2, &QPushButton::clicked, this, [this] { UnCannel(); });
 }
@@ -186,12 +230,37 @@ QString Sweeper::_geshihua_show_log(const QString &filepath)
     return rest.mid(lead);
 }
 
+QStringList Sweeper::modulesStillThere() const
+{
+    QStringList names;
+    for (auto it = pathlist.cbegin(); it != pathlist.cend(); ++it) {
+        QString base = QDir::cleanPath(it.value().toString());
+        if (is_top_level_drive(base))
+            base = joined(base, kBaseSuffix);
+        if (!it.key().isEmpty() && !it.key().contains(u'/')
+            && existsAt(joined(base, QStringLiteral("modules/") + it.key())))
+            names << it.key();
+    }
+    return names;
+}
+
 void Sweeper::delete_checkBox()
 {
     if (!checkBox->isChecked())
         return;
-    RegModulespath.clearSettings();
-    RegWindowSettings.clearSettings();
+    // A module whose folder stayed keeps its base folder, so its record still leads to it.
+    clearScope(RegModulespath, modulesStillThere());
+    clearScope(RegWindowSettings);
+}
+
+void Sweeper::removeEmptiedBases()
+{
+    for (const QString &modules : std::as_const(final_paths)) {
+        const QString base = QFileInfo(modules).path();
+        // rmdir takes only an empty folder and never follows a link in its place.
+        if (base.endsWith(kBaseSuffix) && !existsAt(modules))
+            ::rmdir(QFile::encodeName(base).constData());
+    }
 }
 
 void Sweeper::on_delete_finished()
@@ -200,19 +269,53 @@ void Sweeper::on_delete_finished()
         return;
     if (delete_thread)
         delete_thread->quit();
+    finishing_ = true;
+    const QStringList remaining = modulesStillThere();
     delete_checkBox();
-    RegInstalled.clearSettings();
+    clearScope(RegInstalled, remaining);
     StaticFileManager::delete_dir(datapath);
-    StaticFileManager::delete_dir(joined(platform::programDataFolder(), QStringLiteral("KoraAI")));
-    consoleLine(QStringLiteral("删除完成"));
+    const QString machineData = joined(platform::programDataFolder(), QStringLiteral("KoraAI"));
+    StaticFileManager::delete_dir(machineData);
+    removeEmptiedBases();
+    platform::removeRuntimeFilesWhenIdle();
+
+    std::vector<LeftFolder> left;
+    if (delete_thread)
+        left = delete_thread->leftovers();
+    for (const QString &data : {datapath, machineData})
+        if (const std::optional<LeftFolder> stayed = leftoverAt(data))
+            left.push_back(*stayed);
+    if (!left.empty()) {
+        consoleLine(QStringLiteral("删除未完成"));
+        showLeftovers(left, !remaining.isEmpty());
+    } else {
+        consoleLine(QStringLiteral("删除完成"));
+    }
     endWith(0);
+}
+
+void Sweeper::showLeftovers(const std::vector<LeftFolder> &left, bool recordsKept)
+{
+    QString text = QStringLiteral("以下文件夹未能完全删除，请手动删除：");
+    for (const LeftFolder &folder : left)
+        text += u'\n' + folder.folder
+            + (folder.files < 0 ? QStringLiteral("（无法进入，未删除）") : QStringLiteral("（剩余 %1 个文件）").arg(folder.files));
+    if (recordsKept)
+        text += QStringLiteral("\n仍在磁盘上的模块已保留其安装记录。");
+    QMessageBox box(this);
+    box.setIcon(QMessageBox::Warning);
+    box.setWindowTitle(QStringLiteral("卸载未完成"));
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
 }
 
 void Sweeper::closeEvent(QCloseEvent *event)
 {
     // The deletion can't be undone: ending part-way would leave the record
     // of installed modules naming half-deleted ones.
-    if (delete_thread && !ended_) {
+    if ((delete_thread || finishing_) && !ended_) {
         event->ignore();
         return;
     }

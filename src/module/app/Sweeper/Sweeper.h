@@ -2,8 +2,9 @@
 // The remover's window: keep the installed modules (forgetting only the stored
 // login and window size) or remove them all after a question that states their
 // size, with progress, followed by the data folders and the record of
-// installed modules. The process ends on every way out: 0 when kept or done,
-// 66 when cancelled, answered No or closed.
+// installed modules (but for modules whose folders stayed, which the user is
+// shown before the end). The process ends on every way out: 0 when kept or
+// done, 66 when cancelled, answered No or closed.
 #include "module/app/Sweeper/FolderSizeCalculator.h"
 #include "module/app/Sweeper/GUI/uninstallModel_ui.h"
 #include "module/app/Sweeper/UninstallFoldersThread.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace sweeper {
 
@@ -48,8 +50,15 @@ protected:
 
 private:
     void endWith(int code);
+    // The modules of pathlist whose install folder is still on disk.
+    QStringList modulesStillThere() const;
+    // The "…KoraAImodules" folders above the deleted module folders, when empty.
+    void removeEmptiedBases();
+    // Tells the user which folders stayed, with the files left in each.
+    void showLeftovers(const std::vector<LeftFolder> &left, bool recordsKept);
 
     bool ended_ = false;  // the process end was asked for: later reports are dropped
+    bool finishing_ = false;  // the records and data folders are being cleared
 };
 
 }  // namespace sweeper

@@ -2,14 +2,17 @@
 
 #include "kit/core/Console.h"
 #include "module/app/Sweeper/FolderSizeCalculator.h"
-#include "module/app/Sweeper/FolderWalk.h"
 #include "module/tools/StaticFileManager.h"
 #include "platform/DataFolders.h"
+#include "platform/FolderTree.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 
 #include <algorithm>
+#include <cerrno>
 
 using kora::consoleLine;
 
@@ -22,6 +25,15 @@ bool hasModuleKeyword(const QString &path)
 {
     const QString lower = path.toLower();
     return lower.contains(QStringLiteral("koraaimodules")) || lower.contains(QStringLiteral("modules"));
+}
+
+// A listed folder is "…/KoraAImodules/modules": neither of the two may be a
+// link at the time it is opened.
+constexpr int kUnfollowedTail = 2;
+
+QString entryPath(const QString &folder, const QByteArray &name)
+{
+    return QDir::cleanPath(folder + u'/' + QFile::decodeName(name));
 }
 
 }  // namespace
@@ -56,41 +68,87 @@ void UninstallFoldersThread::countOne(const QString &path)
     }
 }
 
+std::vector<LeftFolder> UninstallFoldersThread::leftovers() const
+{
+    QMutexLocker locker(&leftoversLock_);
+    return leftovers_;
+}
+
+void UninstallFoldersThread::noteLeftover(const QString &folder)
+{
+    const platform::OpenedFolder at = platform::openFolder(folder, kUnfollowedTail);
+    if (!at.folder.isOpen() && at.error == ENOENT)
+        return;
+    std::vector<LeftFolder> left;
+    const std::optional<platform::FolderListing> listing =
+        at.folder.isOpen() ? platform::listFolder(at.folder, folder) : std::nullopt;
+    if (listing) {
+        // Each module folder that stayed on its own, so the user sees which modules.
+        for (const platform::FolderEntry &sub : listing->folders) {
+            const platform::FolderHandle module = platform::openSubFolder(at.folder, sub.name);
+            left.push_back({entryPath(folder, sub.name), module.isOpen() ? platform::countFilesBelow(module) : -1});
+        }
+        if (!listing->files.empty() || left.empty())
+            left.push_back({folder, qint64(listing->files.size())});
+    } else {
+        // A folder that can't be opened (a link in its way, no access) stays with what it holds.
+        left.push_back({folder, -1});
+    }
+    QMutexLocker locker(&leftoversLock_);
+    leftovers_.insert(leftovers_.end(), left.begin(), left.end());
+}
+
+void UninstallFoldersThread::deleteBelow(const platform::FolderHandle &folder, const QString &path)
+{
+    platform::walkBottomUp(folder, path, [this](const platform::FolderListing &listing) {
+        if (!hasModuleKeyword(listing.path)) {
+            consoleLine(kNotModules + listing.path);
+            return;
+        }
+        for (const platform::FolderEntry &file : listing.files) {
+            const QString path = entryPath(listing.path, file.name);
+            StaticFileManager::delete_file_in(*listing.handle, file.name, path);
+            countOne(path);
+        }
+        for (const platform::FolderEntry &sub : listing.folders) {
+            const QString path = entryPath(listing.path, sub.name);
+            StaticFileManager::delete_dir_in(*listing.handle, sub.name, path);
+            countOne(path);
+        }
+    });
+}
+
 void UninstallFoldersThread::deleteFolder(const QString &folder)
 {
     if (is_top_level_drive(folder)) {
         consoleLine(QStringLiteral("跳过顶级盘符:") + folder);
         return;
     }
-    // The list holds no links; one put there since is not followed.
-    if (QFileInfo(folder).isSymLink()) {
+    // Opened once, refusing links; everything below is reached through the
+    // handle, so a folder swapped for a link meanwhile sends nothing elsewhere.
+    const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
+    if (!top.folder.isOpen() && top.error != ENOENT && top.error != EACCES) {
         consoleLine(kNotModules + folder);
+        noteLeftover(folder);
         return;
     }
-    walkBottomUp(folder, [&](const FolderListing &listing) {
-        if (!hasModuleKeyword(listing.path)) {
-            consoleLine(kNotModules + listing.path);
-            return;
-        }
-        for (const QFileInfo &file : listing.files) {
-            const QString path = QDir::cleanPath(listing.path + u'/' + file.fileName());
-            StaticFileManager::delete_file(path);
-            countOne(path);
-        }
-        for (const QFileInfo &sub : listing.folders) {
-            const QString path = QDir::cleanPath(listing.path + u'/' + sub.fileName());
-            StaticFileManager::delete_dir(path);
-            countOne(path);
-        }
-    });
-    if (hasModuleKeyword(folder))
-        StaticFileManager::delete_dir(folder);
+    if (top.folder.isOpen())
+        deleteBelow(top.folder, QDir::cleanPath(folder));
+    if (!hasModuleKeyword(folder))
+        return;  // left on purpose
+    if (top.holder.isOpen())
+        StaticFileManager::delete_dir_in(top.holder, top.name, folder);
+    noteLeftover(folder);
 }
 
 void UninstallFoldersThread::run()
 {
     files_deleted = 0;
     last_progress = 0;
+    {
+        QMutexLocker locker(&leftoversLock_);
+        leftovers_.clear();
+    }
     for (const QString &folder : folders_dict)
         deleteFolder(folder);
     emit progress_changed(100, QStringLiteral("delete torch libs .."));

@@ -1,13 +1,28 @@
 #pragma once
-// Deletes the module folders on a thread of its own, bottom-up, reporting
-// each new whole percentage of the counted entries with the path just
-// handled; then the per-user data folder. Never touches a drive root, and
-// leaves alone a folder whose path lacks the module keyword.
+// Deletes the module folders on a thread of its own, bottom-up through open
+// folder handles, reporting each new whole percentage of the counted entries
+// with the path just handled; then the per-user data folder. Never touches a
+// drive root, leaves alone a folder whose path lacks the module keyword, and
+// notes what stayed.
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
+#include <vector>
+
+namespace platform {
+class FolderHandle;
+}
+
 namespace sweeper {
+
+// A folder that is still there after its deletion, with the files left in it
+// (links count as files).
+struct LeftFolder {
+    QString folder;
+    qint64 files = 0;  // -1: it could not be entered
+};
 
 class UninstallFoldersThread : public QThread {
     Q_OBJECT
@@ -20,6 +35,8 @@ public:
     // The percentage after `deleted` of `total` entries: whole, at most 100;
     // 100 when nothing was counted.
     static int percentOf(int deleted, int total);
+    // What stayed of the listed folders; complete once finished has been emitted.
+    std::vector<LeftFolder> leftovers() const;
 
     const QStringList folders_dict;
     const int total_files;
@@ -36,10 +53,15 @@ protected:
 
 private:
     void deleteFolder(const QString &folder);
+    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne(const QString &path);
+    // Notes what is still in a listed folder, each sub-folder on its own.
+    void noteLeftover(const QString &folder);
 
     int files_deleted = 0;
     int last_progress = 0;
+    mutable QMutex leftoversLock_;
+    std::vector<LeftFolder> leftovers_;
 };
 
 }  // namespace sweeper

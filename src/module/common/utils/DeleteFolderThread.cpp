@@ -2,6 +2,7 @@
 
 #include "kit/core/Console.h"
 #include "module/tools/StaticFileManager.h"
+#include "platform/FolderTree.h"
 #include "platform/Volumes.h"
 
 #include <QDir>
@@ -9,6 +10,11 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <exception>
@@ -18,32 +24,13 @@ using kora::consoleLine;
 namespace {
 
 constexpr int kScale = 100;
+// The folder is "<base>/modules/<name>": the last two are ours, never links.
+constexpr int kUnfollowedTail = 2;
 
 bool passesKeywordTest(const QString &path)
 {
     const QString lower = path.toLower();
     return lower.contains(QStringLiteral("koraaimodules")) || lower.contains(QStringLiteral("modules"));
-}
-
-struct Listing {
-    QStringList files;    // files and links, links to folders too: never entered
-    QStringList folders;  // real folders
-};
-
-// The names in folder as they are now; an unreadable folder lists nothing.
-Listing listFolder(const QString &folder)
-{
-    Listing listing;
-    const QDir dir(folder);
-    const auto entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            listing.folders << entry.fileName();
-        else
-            listing.files << entry.fileName();
-    }
-    return listing;
 }
 
 bool existsAt(const QString &path)
@@ -91,19 +78,16 @@ void DeleteFolderThread::markDeleting(const QString &moduleName, bool deleting)
 
 int DeleteFolderThread::get_total_files(const QString &path) const
 {
-    const QFileInfo top(path);
-    if (path.isEmpty() || !top.isDir() || top.isSymLink())
+    if (path.isEmpty())
         return 0;
-    int total = 0;
-    QStringList pending{path};
-    while (!pending.isEmpty()) {
-        const QString folder = pending.takeFirst();
-        const Listing listing = listFolder(folder);
-        total += int(listing.files.size() + listing.folders.size());
-        for (const QString &name : listing.folders)
-            pending << folder + u'/' + name;
-    }
-    return total;
+    const platform::OpenedFolder top = platform::openFolder(path, kUnfollowedTail);
+    if (!top.folder.isOpen())
+        return 0;
+    qint64 total = 0;
+    platform::walkTopDown(top.folder, path, [&](const platform::FolderListing &listing) {
+        total += qint64(listing.files.size() + listing.folders.size());
+    });
+    return int(std::min<qint64>(total, std::numeric_limits<int>::max()));
 }
 
 void DeleteFolderThread::countOne()
@@ -118,25 +102,24 @@ void DeleteFolderThread::countOne()
     }
 }
 
-// Bottom-up: a folder's names are read first, its sub-folders handled, then
-// its own entries.
-void DeleteFolderThread::deleteBelow(const QString &folder)
+// Bottom-up through open folder handles: a folder's names are read first,
+// its sub-folders handled, then its own entries.
+void DeleteFolderThread::deleteBelow(const platform::FolderHandle &folder, const QString &path)
 {
-    const Listing listing = listFolder(folder);
-    for (const QString &name : listing.folders)
-        deleteBelow(folder + u'/' + name);
-    if (!passesKeywordTest(folder)) {
-        consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + folder);
-        return;
-    }
-    for (const QString &name : listing.files) {
-        StaticFileManager::delete_file(folder + u'/' + name);
-        countOne();
-    }
-    for (const QString &name : listing.folders) {
-        StaticFileManager::delete_dir(folder + u'/' + name);
-        countOne();
-    }
+    platform::walkBottomUp(folder, path, [this](const platform::FolderListing &listing) {
+        if (!passesKeywordTest(listing.path)) {
+            consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + listing.path);
+            return;
+        }
+        for (const platform::FolderEntry &file : listing.files) {
+            StaticFileManager::delete_file_in(*listing.handle, file.name, listing.path + u'/' + QFile::decodeName(file.name));
+            countOne();
+        }
+        for (const platform::FolderEntry &sub : listing.folders) {
+            StaticFileManager::delete_dir_in(*listing.handle, sub.name, listing.path + u'/' + QFile::decodeName(sub.name));
+            countOne();
+        }
+    });
 }
 
 void DeleteFolderThread::run()
@@ -151,21 +134,30 @@ void DeleteFolderThread::run()
         files_deleted_ = 0;
         last_progress_ = 0;
         folders_dict = QStringList{*folder_path};
+        bool gone = false;
         for (const QString &folder : std::as_const(folders_dict)) {
             if (is_top_level_drive(folder)) {
                 consoleLine(QStringLiteral("跳过顶级盘符:") + folder);
                 continue;
             }
-            const QFileInfo top(folder);
-            if (top.isDir() && !top.isSymLink())
-                deleteBelow(folder);
+            // Opened once, "modules" and the module's folder refused as links;
+            // everything below is reached through the handle.
+            const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
+            if (top.folder.isOpen())
+                deleteBelow(top.folder, QDir::cleanPath(folder));
             if (!passesKeywordTest(folder)) {
                 consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + folder);
                 continue;
             }
-            StaticFileManager::delete_dir(folder);
+            if (top.holder.isOpen()) {
+                StaticFileManager::delete_dir_in(top.holder, top.name, folder);
+                struct stat st {};
+                gone = ::fstatat(top.holder.fd(), top.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+            } else {
+                gone = !existsAt(folder);
+            }
         }
-        folderGone_.store(!existsAt(*folder_path));
+        folderGone_.store(gone);
     } catch (const std::exception &error) {
         consoleLine(QStringLiteral("删除文件夹失败：") + QString::fromStdString(error.what()));
     }

@@ -1,12 +1,17 @@
 #pragma once
-// Deletes a module's folder on a thread of its own, bottom-up, reporting the
-// share of entries handled. Two guards: nothing at all is deleted in a volume
+// Deletes a module's folder on a thread of its own, bottom-up through open
+// folder handles (no link met on the way is followed), reporting the share of
+// entries handled. Two guards: nothing at all is deleted in a volume
 // root, and the entries of a folder whose path holds neither "koraaimodules"
 // nor "modules" are left alone (the closing removal of the folder itself makes
 // both tests too).
 #include <QString>
 #include <QStringList>
 #include <QThread>
+
+namespace platform {
+class FolderHandle;
+}
 
 #include <atomic>
 #include <optional>
@@ -43,7 +48,7 @@ protected:
     void run() override;
 
 private:
-    void deleteBelow(const QString &folder);
+    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne();
 
     int total_files_ = 0;
