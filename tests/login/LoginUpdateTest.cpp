@@ -118,8 +118,8 @@ TEST_F(LoginUpdateTest, WhatCountsAsAnOffer)
 }
 
 // The offer's file name keeps only its last part and must be a plain name;
-// a file already there is started without a download only when it is the
-// offered one, else it is fetched anew.
+// a file already there is started without a download only when the offer's
+// digest vouches for it, else it is fetched anew.
 TEST_F(LoginUpdateTest, InstallerNameAndFileAlreadyThere)
 {
     const QString expected = installer::updateFolder() + QStringLiteral("/KoraAI-setup");
@@ -133,7 +133,8 @@ TEST_F(LoginUpdateTest, InstallerNameAndFileAlreadyThere)
         {"folders in the name", "some/dir/KoraAI-setup", std::nullopt, true, 1},
         {"Windows folders in the name", "C:\\Temp\\..\\KoraAI-setup", std::nullopt, true, 1},
         {"the offered file is there", "KoraAI-setup", kInstaller, true, 0},
-        {"a file there, no digest offered", "KoraAI-setup", kInstaller, false, 0},
+        {"a file there, no digest offered", "KoraAI-setup", kInstaller, false, 1},
+        {"an earlier installer there, no digest offered", "KoraAI-setup", std::string("#!/bin/sh\nexit 0\n"), false, 1},
         {"another file there", "KoraAI-setup", std::string("partial"), true, 1},
     };
     for (const auto &c : cases) {
@@ -199,6 +200,8 @@ TEST_F(LoginUpdateTest, Failures)
         EXPECT_TRUE(inUpdateMode());
         EXPECT_EQ(downloads(), c.downloads);
         EXPECT_FALSE(QFile::exists(record)) << "no installer started";
+        // A failed or refused download leaves nothing behind, not even its part.
+        EXPECT_EQ(QDir(installer::updateFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
         window.reset();
         service.server.clearScripts();
     }

@@ -5,14 +5,18 @@
 #include "support/TestEnvironment.h"
 #include "support/Wait.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using fakeserver::FakeServer;
 using fakeserver::RecordedRequest;
@@ -154,7 +158,7 @@ TEST_F(DownloaderExeTest, RefusedAnswersTouchNoFile)
     }
 }
 
-TEST_F(DownloaderExeTest, BrokenBodyLeavesThePartialFileAndTheOldInstaller)
+TEST_F(DownloaderExeTest, BrokenBodyRemovesThePartialFileAndKeepsTheOldInstaller)
 {
     Reply broken = Reply::bytes(body(40000).toStdString(), "application/octet-stream");
     broken.drop = true;  // half the body, then the connection closes
@@ -168,10 +172,160 @@ TEST_F(DownloaderExeTest, BrokenBodyLeavesThePartialFileAndTheOldInstaller)
     EXPECT_EQ(out.ends, QStringList{QStringLiteral("down_error")});
     EXPECT_TRUE(console.contains(QStringLiteral("下载出错："))) << console.toStdString();
     EXPECT_EQ(readFile(savePath), QByteArray("an older installer"));
-    const QByteArray part = readFile(savePath + QStringLiteral(".part"));
-    EXPECT_EQ(part, body(40000).left(part.size()));
+    EXPECT_FALSE(testenv::existsAt(savePath + QStringLiteral(".part")));
     ASSERT_FALSE(out.progress.empty());
-    EXPECT_EQ(out.progress.back(), int(100 * part.size() / 40000));
+    EXPECT_EQ(out.progress.back(), 50);  // half the body arrived
+}
+
+// Answers that must end the run before, or as soon as, they pass a bound; the
+// installer already there stays and no part is left.
+TEST_F(DownloaderExeTest, LengthBeyondTheFreeSpaceMoreThanAnnouncedAndATrickleFail)
+{
+    const qint64 volume = QStorageInfo(dir.path()).bytesTotal();
+    ASSERT_GT(volume, 0);
+    const struct {
+        const char *name;
+        Reply reply;
+        bool writesNothing;
+        const char *why;  // in the console's error line
+    } cases[] = {
+        {"a length no disk holds",
+         Reply::bytes(body(5000).toStdString(), "application/octet-stream").announcing(9000000000000000000ULL), true, "bytes free"},
+        {"a length beyond the volume",
+         Reply::bytes(body(5000).toStdString(), "application/octet-stream").announcing((unsigned long long)volume + 1),
+         true, "bytes free"},
+        {"more than announced",
+         Reply::bytes(body(50000).toStdString(), "application/octet-stream").withoutLength().announcing(1000), false,
+         "more than the announced 1000 bytes"},
+        {"a trickle",
+         Reply::bytes(body(3000).toStdString(), "application/octet-stream").paced(20, std::chrono::milliseconds(100)),
+         false, "too slow"},
+    };
+    DownloaderExe::Limits limits;
+    limits.lowSpeedBytes = 1024;
+    limits.lowSpeedTime = std::chrono::seconds(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(savePath, "an older installer");
+        serve("/download/x.exe", c.reply);
+        DownloaderExe downloader(url("/download/x.exe"), savePath, limits);
+        std::vector<qint64> partSizes;
+        QObject watcher;
+        QObject::connect(&downloader, &DownloaderExe::progress, &watcher, [&] {
+            partSizes.push_back(QFileInfo(savePath + QStringLiteral(".part")).size());
+        });
+        testing::internal::CaptureStdout();
+        const Outcome out = runToEnd(downloader);
+        const QString console = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(out.ends, QStringList{QStringLiteral("down_error")});
+        EXPECT_TRUE(console.contains(QStringLiteral("下载出错："))) << console.toStdString();
+        EXPECT_TRUE(console.contains(QString::fromUtf8(c.why))) << console.toStdString();
+        EXPECT_EQ(readFile(savePath), QByteArray("an older installer"));
+        EXPECT_FALSE(testenv::existsAt(savePath + QStringLiteral(".part")));
+        if (c.writesNothing) {
+            EXPECT_TRUE(out.progress.empty());
+        }
+        for (qint64 size : partSizes)
+            EXPECT_LE(size, 1000 * 1000) << "never far beyond what was announced";
+        EXPECT_EQ(server->count("GET", "/download/x.exe"), 1u);
+        server->clearRequests();
+    }
+}
+
+// The digest is checked on the download before it takes the installer's name.
+TEST_F(DownloaderExeTest, OnlyADownloadWithTheOfferedDigestBecomesTheInstaller)
+{
+    const QByteArray bytes = body(30000);
+    const QString digest = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    serve("/download/KoraSetup.exe", Reply::bytes(bytes.toStdString(), "application/octet-stream"));
+    const struct {
+        const char *name;
+        QString sha256;
+        bool finishes;
+        size_t requests;
+    } cases[] = {
+        {"matching digest", digest, true, 1},
+        {"matching digest in capitals", digest.toUpper(), true, 1},
+        {"another digest", QString(64, u'a'), false, 1},
+        {"no digest at all", QStringLiteral("abc"), false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(savePath, "an older installer");
+        server->clearRequests();
+        DownloaderExe downloader(url("/download/KoraSetup.exe"), savePath, {}, c.sha256);
+        const Outcome out = runToEnd(downloader);
+        EXPECT_EQ(out.ends, QStringList{c.finishes ? QStringLiteral("finished:") + savePath : QStringLiteral("down_error")});
+        EXPECT_EQ(readFile(savePath), c.finishes ? bytes : QByteArray("an older installer"));
+        EXPECT_FALSE(testenv::existsAt(savePath + QStringLiteral(".part")));
+        EXPECT_EQ(server->count("GET", "/download/KoraSetup.exe"), c.requests);
+    }
+}
+
+// A link planted where the part is written is removed, never followed; the
+// installer that lands is a plain file.
+TEST_F(DownloaderExeTest, ALinkAtThePartNameIsNeverFollowed)
+{
+    const QByteArray bytes = body(20000);
+    serve("/download/KoraSetup.exe", Reply::bytes(bytes.toStdString(), "application/octet-stream"));
+    const QString outside = dir.filePath(QStringLiteral("outside/precious.txt"));
+    writeFile(outside, "precious");
+    QDir().mkpath(QFileInfo(savePath).path());
+    ASSERT_TRUE(QFile::link(outside, savePath + QStringLiteral(".part")));
+    DownloaderExe downloader(url("/download/KoraSetup.exe"), savePath);
+    const Outcome out = runToEnd(downloader);
+
+    EXPECT_EQ(out.ends, QStringList{QStringLiteral("finished:") + savePath});
+    EXPECT_EQ(readFile(outside), QByteArray("precious"));
+    EXPECT_FALSE(QFileInfo(savePath).isSymLink());
+    EXPECT_EQ(readFile(savePath), bytes);
+    EXPECT_FALSE(testenv::existsAt(savePath + QStringLiteral(".part")));
+}
+
+// Two requests for one file at once: one download writes it, the other joins
+// it, both report its end, and only one of them may act on it.
+TEST_F(DownloaderExeTest, TwoRequestsForOneFileMakeOneDownload)
+{
+    const QByteArray bytes = body(50000);
+    std::atomic_bool release{false};
+    server->route("GET", "/download/KoraSetup.exe", [&](const RecordedRequest &) {
+        for (int i = 0; i < 2000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Reply::bytes(bytes.toStdString(), "application/octet-stream");
+    });
+    const QString sha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    DownloaderExe first(url("/download/KoraSetup.exe"), savePath, {}, sha256);
+    // The same file under another spelling of its folder.
+    DownloaderExe second(url("/download/KoraSetup.exe"),
+                         dir.filePath(QStringLiteral("update/./temp/KoraSetup.exe")), {}, sha256);
+    QStringList ends;
+    std::vector<int> secondProgress;
+    QObject receiver;
+    for (DownloaderExe *d : {&first, &second}) {
+        QObject::connect(d, qOverload<const QString &>(&DownloaderExe::finished), &receiver,
+                         [&, d](const QString &) { ends << (d->claimOutcome() ? "claimed" : "joined"); });
+        QObject::connect(d, &DownloaderExe::down_error, &receiver, [&] { ends << "down_error"; });
+    }
+    QObject::connect(&second, &DownloaderExe::progress, &receiver, [&](int v) { secondProgress.push_back(v); });
+    first.start();
+    ASSERT_TRUE(server->waitForRequests(1, std::chrono::seconds(10)));
+    second.start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the second run has joined by then
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 2 && first.isFinished() && second.isFinished(); }, 20000));
+    ends.sort();
+    EXPECT_EQ(ends, QStringList({QStringLiteral("claimed"), QStringLiteral("joined")}));
+    EXPECT_EQ(server->count("GET", "/download/KoraSetup.exe"), 1u);
+    EXPECT_EQ(readFile(savePath), bytes);
+    ASSERT_FALSE(secondProgress.empty());
+    EXPECT_EQ(secondProgress.back(), 100);
+
+    // Once it has ended, a new request downloads again.
+    ends.clear();
+    first.start();
+    ASSERT_TRUE(waitUntil([&] { return ends.size() == 1 && first.isFinished(); }, 20000));
+    EXPECT_EQ(ends, QStringList{QStringLiteral("claimed")});
+    EXPECT_EQ(server->count("GET", "/download/KoraSetup.exe"), 2u);
 }
 
 TEST_F(DownloaderExeTest, UntrustedCertificateFails)

@@ -86,3 +86,33 @@ TEST(InstallerCheck, HttpsAddressCompleteFileAndMatchingDigest)
         EXPECT_EQ(refusal(c.url, c.path, c.sha256).isEmpty(), c.starts)
             << c.name << ": " << refusal(c.url, c.path, c.sha256).toStdString();
 }
+
+// A file already at the installer's path is started without a download only
+// when the offer's digest vouches for it: nothing else tells an earlier
+// offer's installer from this one's.
+TEST(InstallerCheck, APresentFileIsReusedOnlyWithTheOfferedDigest)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KoraSetup.exe"));
+    testenv::writeFile(file, "MZ installer");
+    const QString digest = kora::sha256OfFile(file);
+    const QString https = QStringLiteral("https://example.com/KoraSetup.exe");
+
+    const struct {
+        const char *name;
+        QString url;
+        std::optional<QString> sha256;
+        bool reused;
+    } cases[] = {
+        {"digest matches", https, digest, true},
+        {"no digest offered", https, std::nullopt, false},
+        {"other digest", https, QString(64, u'0'), false},
+        {"unusable digest", https, QString(), false},
+        {"plain http", QStringLiteral("http://example.com/KoraSetup.exe"), digest, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(installer::reusable(c.url, file, c.sha256), c.reused) << c.name;
+    // What starts after a download is checked without reading the file again.
+    EXPECT_TRUE(installer::startRefusal(https, file).isEmpty());
+    EXPECT_FALSE(installer::startRefusal(https, dir.filePath(QStringLiteral("missing.exe"))).isEmpty());
+}

@@ -269,18 +269,62 @@ TEST_F(UpdateDialogTest, ClosingDuringTheDownloadStillStartsTheInstaller)
     EXPECT_TRUE(installerStartedSilently());
 }
 
-TEST_F(UpdateDialogTest, APresentInstallerThatFailsItsDigestIsDownloadedAnew)
+// A file already there is used only when the offer's digest vouches for it;
+// otherwise the offered installer is downloaded and started instead.
+TEST_F(UpdateDialogTest, APresentFileTheDigestDoesNotVouchForIsDownloadedAnew)
 {
-    placeInstaller("an older or broken installer");
+    for (bool digest : {true, false}) {
+        SCOPED_TRACE(digest ? "the file fails the digest" : "no digest offered");
+        QDir(installer::updateFolder()).removeRecursively();
+        QFile::remove(record);
+        ends.clear();
+        server.clearRequests();
+        placeInstaller("an earlier offer's installer");
+        offer = site.startupData()["appUpdate"];
+        if (!digest)
+            offer.erase("sha256");
+        offer["isauto"] = true;
+        openDialog([&](update::CustomMessageBox *box) {
+            EXPECT_TRUE(waitUntil([&] { return !ends.empty(); }, 10000));
+            box->ui_widget->close_button->click();
+        });
+        EXPECT_EQ(downloads(), 1u);
+        EXPECT_EQ(ends, std::vector<int>{0});
+        EXPECT_EQ(testenv::readFile(savePath()), installerBytes());
+        EXPECT_TRUE(installerStartedSilently());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    }
+}
+
+// Opening the dialog again while its download runs joins that download: one
+// request, one installer start, no failure.
+TEST_F(UpdateDialogTest, ASecondOpeningJoinsTheRunningDownload)
+{
+    holdDownloads();
     offer["isauto"] = true;
     openDialog([&](update::CustomMessageBox *box) {
-        EXPECT_TRUE(waitUntil([&] { return !ends.empty(); }, 10000));
+        EXPECT_TRUE(waitUntil([&] { return downloads() == 1; }));
         box->ui_widget->close_button->click();
+    });
+    offer["isauto"] = false;
+    testenv::BoxAnswerer boxes(nullptr, false);
+    openDialog([&](update::CustomMessageBox *box) {
+        auto *form = box->ui_widget;
+        form->PrimaryPushButton->click();  // "立即更新" again
+        EXPECT_FALSE(form->ProgressBar->isHidden());
+        QTest::qWait(300);
+        release = true;
+        EXPECT_TRUE(waitUntil([&] { return !ends.empty(); }, 10000));
+        QTest::qWait(300);  // a second end would have come by now
+        EXPECT_EQ(form->ProgressBar->value(), 100);
+        form->close_button->click();
     });
     EXPECT_EQ(downloads(), 1u);
     EXPECT_EQ(ends, std::vector<int>{0});
-    EXPECT_EQ(testenv::readFile(savePath()), installerBytes());
+    EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(urls.opened.isEmpty());
     EXPECT_TRUE(installerStartedSilently());
+    EXPECT_EQ(testenv::readFile(savePath()), installerBytes());
 }
 
 TEST_F(UpdateDialogTest, RefusedOffersAndFailedDownloadsShowTheBoxThenTheSite)
@@ -311,6 +355,7 @@ TEST_F(UpdateDialogTest, RefusedOffersAndFailedDownloadsShowTheBoxThenTheSite)
         openDialog([&](update::CustomMessageBox *box) {
             EXPECT_TRUE(waitUntil([&] { return !urls.opened.isEmpty(); }, 10000));
             EXPECT_TRUE(box->ui_widget->PrimaryPushButton->isEnabled());
+            EXPECT_TRUE(box->ui_widget->ProgressBar->isHidden()) << "the bar goes with the failure";
             box->ui_widget->close_button->click();
         });
         EXPECT_EQ(boxes.texts(), QStringList{kFailureText});
@@ -319,8 +364,10 @@ TEST_F(UpdateDialogTest, RefusedOffersAndFailedDownloadsShowTheBoxThenTheSite)
         EXPECT_EQ(server.requests().size(), c.downloads);
         EXPECT_TRUE(ends.empty());
         EXPECT_TRUE(QFileInfo(installer::updateFolder()).isDir());
+        // Nothing is left: a download that failed its digest is removed, as is its part.
+        EXPECT_EQ(QDir(installer::updateFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList());
     }
-    // The download that failed its digest stays, but is never started.
     EXPECT_FALSE(installerRun().has_value());
 }
 
@@ -338,25 +385,58 @@ TEST_F(UpdateDialogTest, OfferFieldsAndInstallerPath)
         EXPECT_TRUE(form.ProgressBar->isHidden());
     }
 
-    // A missing or mistyped field goes to the handler of unexpected errors; no dialog shows.
-    for (const char *field : {"btnname", "isauto", "openurl", "downurl"}) {
-        SCOPED_TRACE(field);
+    // Fields are read as every server record is: a missing or mistyped one
+    // reads as empty and the dialog shows all the same. An openurl that isn't
+    // a text offers no page, so the button downloads.
+    const struct {
+        const char *name;
+        std::function<void(Json &)> change;
+        QString title;
+        QString button;
+        bool downloads;
+    } cases[] = {
+        {"no btnname", [](Json &o) { o.erase("btnname"); }, QStringLiteral("发现新版本"), QString(), false},
+        {"no isauto", [](Json &o) { o.erase("isauto"); }, QStringLiteral("发现新版本"), QStringLiteral("立即更新"), false},
+        {"no openurl", [](Json &o) { o.erase("openurl"); }, QStringLiteral("发现新版本"), QStringLiteral("立即更新"), true},
+        {"no downurl", [](Json &o) { o.erase("downurl"); }, QStringLiteral("发现新版本"), QStringLiteral("立即更新"), false},
+        {"title a number", [](Json &o) { o["title"] = 5; }, QStringLiteral("5"), QStringLiteral("立即更新"), false},
+        {"title a list", [](Json &o) { o["title"] = Json::array({"a"}); }, QString(), QStringLiteral("立即更新"), false},
+        {"openurl false", [](Json &o) { o["openurl"] = false; }, QStringLiteral("发现新版本"), QStringLiteral("立即更新"), true},
+        {"openurl 0", [](Json &o) { o["openurl"] = 0; }, QStringLiteral("发现新版本"), QStringLiteral("立即更新"), true},
+        {"openurl a map", [](Json &o) { o["openurl"] = Json{{"u", "https://x"}}; }, QStringLiteral("发现新版本"),
+         QStringLiteral("立即更新"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
         errors.clear();
+        ends.clear();
+        urls.opened.clear();
+        dialogShown = false;
+        server.clearRequests();
+        QDir(installer::updateFolder()).removeRecursively();
         offer = site.startupData()["appUpdate"];
-        offer.erase(field);
-        openDialog();
-        EXPECT_EQ(errors.size(), 1);
-        EXPECT_FALSE(dialogShown);
+        c.change(offer);
+        openDialog([&](update::CustomMessageBox *box) {
+            auto *form = box->ui_widget;
+            EXPECT_EQ(form->title->text(), c.title);
+            EXPECT_EQ(form->PrimaryPushButton->text(), c.button);
+            if (c.downloads) {
+                form->PrimaryPushButton->click();
+                EXPECT_TRUE(waitUntil([&] { return !ends.empty(); }, 10000));
+            }
+            form->close_button->click();
+        });
+        EXPECT_TRUE(dialogShown);
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+        EXPECT_TRUE(urls.opened.isEmpty());
+        EXPECT_EQ(downloads(), c.downloads ? 1u : 0u);
+        EXPECT_EQ(ends, c.downloads ? std::vector<int>{0} : std::vector<int>{});
     }
-    errors.clear();
-    offer = site.startupData()["appUpdate"];
-    offer["title"] = 5;
-    openDialog();
-    EXPECT_EQ(errors.size(), 1);
-    EXPECT_FALSE(dialogShown);
 
-    // So does an update folder that can't be made.
+    // An update folder that can't be made goes to the handler of unexpected
+    // errors, and no dialog shows.
     errors.clear();
+    dialogShown = false;
     offer = site.startupData()["appUpdate"];
     const QByteArray appData = qgetenv("APPDATA");
     testenv::writeFile(testenv::root() + QStringLiteral("/not-a-folder"));

@@ -211,15 +211,41 @@ struct FakeServer::Impl {
                                      });
             return;
         }
+        // The next piece of a paced body: false once the server stops.
+        auto pace = [this, bytes = reply.paceBytes, interval = reply.paceInterval](size_t offset, size_t left) {
+            if (bytes == 0)
+                return left;
+            if (offset > 0) {
+                std::unique_lock lock(mutex);
+                if (changed.wait_for(lock, interval, [this] { return stopping; }))
+                    return size_t(0);
+            }
+            return std::min(bytes, left);
+        };
         if (reply.chunked) {
+            if (reply.announcedLength)
+                res.set_header("Content-Length", std::to_string(*reply.announcedLength));
             auto body = std::make_shared<std::string>(std::move(reply.body));
-            res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {
-                if (offset < body->size())
-                    sink.write(body->data() + offset, body->size() - offset);
-                else
+            res.set_chunked_content_provider(reply.contentType, [body, pace](size_t offset, httplib::DataSink &sink) {
+                if (offset >= body->size()) {
                     sink.done();
-                return true;
+                    return true;
+                }
+                const size_t n = pace(offset, body->size() - offset);
+                return n > 0 && sink.write(body->data() + offset, n);
             });
+            return;
+        }
+        if (reply.announcedLength || reply.paceBytes > 0) {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            const size_t announced = reply.announcedLength ? size_t(*reply.announcedLength) : body->size();
+            res.set_content_provider(announced, reply.contentType,
+                                     [body, pace](size_t offset, size_t, httplib::DataSink &sink) {
+                                         if (offset >= body->size())
+                                             return false;  // shorter than announced: close
+                                         const size_t n = pace(offset, body->size() - offset);
+                                         return n > 0 && sink.write(body->data() + offset, n);
+                                     });
             return;
         }
         // httplib cuts the body to a requested range but leaves the status alone.

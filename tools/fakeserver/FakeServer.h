@@ -59,6 +59,15 @@ struct Reply {
     bool drop = false;
     // Send the body in chunked transfer, without a Content-Length.
     bool chunked = false;
+    // The Content-Length to announce whatever the body's size: with a body
+    // shorter than that, the connection closes after the body; with chunked,
+    // the header is sent beside the chunked body (which the client must then
+    // not trust).
+    std::optional<unsigned long long> announcedLength;
+    // Send the body in pieces of this many bytes, one every paceInterval
+    // (cut short when the server stops); 0 sends it at once.
+    size_t paceBytes = 0;
+    std::chrono::milliseconds paceInterval{0};
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
@@ -68,6 +77,13 @@ struct Reply {
     static Reply dropped();
     Reply &after(std::chrono::milliseconds wait) { delay = wait; return *this; }
     Reply &withoutLength() { chunked = true; return *this; }
+    Reply &announcing(unsigned long long length) { announcedLength = length; return *this; }
+    Reply &paced(size_t bytes, std::chrono::milliseconds interval)
+    {
+        paceBytes = bytes;
+        paceInterval = interval;
+        return *this;
+    }
 };
 
 using Handler = std::function<Reply(const RecordedRequest &)>;

@@ -1,13 +1,23 @@
 #pragma once
 // Fetches an offered installer into one file on a thread of its own, with
 // whole-percent progress, and ends each run with exactly one of finished or
-// down_error. The bytes go to save_path + ".part", which becomes save_path
-// only once complete and closed: a file at save_path is always a whole
-// download, and a failed run leaves the ".part" and never touches save_path.
-// Redirects are followed (on https only, from https); too long a connect or
-// silence (Limits) is a failure like any other.
+// down_error. The bytes go to save_path + ".part", made anew without
+// following a link, which becomes save_path only once complete, closed and,
+// when a digest was given, found to have it: a file at save_path is always a
+// whole download that passed, and a failed run removes its ".part" and never
+// touches save_path. Redirects are followed (on https only, from https).
 //
-//   auto d = std::make_unique<DownloaderExe>(url, path);  // makes path's folder, or throws
+// Bounds: a length larger than the free space of the folder's volume is
+// refused before anything is written; more bytes than announced end the run;
+// so do too long a connect, a stretch without a byte, and a pace below the
+// low-speed limit for its whole time (Limits).
+//
+// One download per file in a process: a run started while another one writes
+// the same save_path joins it instead of writing, reports its progress and
+// ends as it ends. Of the runs that end together, claimOutcome() is true for
+// one only, so one receiver acts on the result.
+//
+//   auto d = std::make_unique<DownloaderExe>(url, path, limits, sha256);  // makes path's folder, or throws
 //   connect(d.get(), qOverload<const QString &>(&DownloaderExe::finished), ...);
 //   connect(d.get(), &DownloaderExe::progress, ...);
 //   connect(d.get(), &DownloaderExe::down_error, ...);
@@ -21,11 +31,17 @@
 #include <QThread>
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
-// How long the connect and a stretch without a byte may take.
+// How long the connect and a stretch without a byte may take, and the pace
+// below which a download ends: fewer than lowSpeedBytes a second for all of
+// lowSpeedTime.
 struct InstallerDownloadLimits {
     std::chrono::seconds connect{30};
     std::chrono::seconds silence{60};
+    long lowSpeedBytes = 1024;
+    std::chrono::seconds lowSpeedTime{60};
 };
 
 class DownloaderExe : public QThread {
@@ -36,16 +52,26 @@ public:
 
     using Limits = InstallerDownloadLimits;
 
-    // Keeps both texts as given and makes the folder of save_path with its
+    // Keeps the texts as given and makes the folder of save_path with its
     // parents; std::runtime_error when save_path has no folder part or the
-    // folder can't be made.
-    DownloaderExe(const QString &url, const QString &save_path, Limits limits = {});
+    // folder can't be made. With sha256, only a download with that digest
+    // (64 hex digits, any case) becomes save_path.
+    DownloaderExe(const QString &url, const QString &save_path, Limits limits = {},
+                  std::optional<QString> sha256 = std::nullopt);
     // A running download is cancelled and waited for.
     ~DownloaderExe() override;
 
     const QString url;
     const QString save_path;
     const Limits limits;
+    const std::optional<QString> sha256;
+
+    // True for the first caller among the runs that shared the last run's
+    // download (always, for a run that nobody joined); call it on the end
+    // signal.
+    bool claimOutcome();
+
+    struct SharedRun;
 
 signals:
     void finished(const QString &path);
@@ -56,5 +82,12 @@ protected:
     void run() override;
 
 private:
+    bool download(SharedRun &shared);
+    bool follow(SharedRun &shared);
+
+    QString folder_;
+    QString name_;
+    QString key_;  // the file's real path, one download each
     kora::http::CancelToken cancel_;
+    std::shared_ptr<SharedRun> shared_;
 };

@@ -45,17 +45,29 @@ std::optional<QString> offeredSha256(const nlohmann::ordered_json &offer, const 
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-QString refusal(const QString &downurl, const QString &path, const std::optional<QString> &sha256)
+bool isSha256Text(const QString &sha256)
+{
+    static const QRegularExpression hex64(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    return hex64.match(sha256).hasMatch();
+}
+
+QString startRefusal(const QString &downurl, const QString &path)
 {
     if (!isHttpsAddress(downurl))
         return QStringLiteral("安装程序的地址不是 https：") + downurl;
     const QFileInfo file(path);
     if (path.isEmpty() || file.isSymLink() || !file.isFile())
         return QStringLiteral("安装程序不是一个完整的文件：") + path;
+    return {};
+}
+
+QString refusal(const QString &downurl, const QString &path, const std::optional<QString> &sha256)
+{
+    if (const QString why = startRefusal(downurl, path); !why.isEmpty())
+        return why;
     if (!sha256)
         return {};
-    static const QRegularExpression hex64(QStringLiteral("^[0-9a-fA-F]{64}$"));
-    if (!hex64.match(*sha256).hasMatch())
+    if (!isSha256Text(*sha256))
         return QStringLiteral("安装程序的 SHA-256 不是 64 位十六进制数：") + *sha256;
     QString actual;
     try {
@@ -66,6 +78,11 @@ QString refusal(const QString &downurl, const QString &path, const std::optional
     if (actual.compare(*sha256, Qt::CaseInsensitive) != 0)
         return QStringLiteral("安装程序的 SHA-256 不符：%1，应为 %2").arg(actual, sha256->toLower());
     return {};
+}
+
+bool reusable(const QString &downurl, const QString &path, const std::optional<QString> &sha256)
+{
+    return sha256 && refusal(downurl, path, sha256).isEmpty();
 }
 
 }  // namespace installer

@@ -1,7 +1,7 @@
 #pragma once
 // The fields of a module record that a step can't do without: a missing one
 // throws RecordError, which the step's caller reports. Every text of a server
-// record is read through text() or textAt(), which never throw.
+// record is read through text(), textAt() or stringAt(), which never throw.
 #include "module/tools/DataJsonFormat.h"
 
 #include <nlohmann/json.hpp>
@@ -44,6 +44,16 @@ inline QString textAt(const nlohmann::ordered_json &object, const char *key)
         return {};
     const auto found = object.find(key);
     return found == object.end() ? QString() : text(*found);
+}
+
+// A field that only a text can fill (an address, a file name): anything
+// else, false and 0 included, reads as empty rather than as its JSON text.
+inline QString stringAt(const nlohmann::ordered_json &object, const char *key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
 }
 
 }  // namespace records

@@ -1,7 +1,7 @@
 // The self-update: before anybody logs in, the login service is asked
 // whether a client update is offered; an offered installer is downloaded
-// (or taken from an earlier download), checked, started silently, and the
-// login program ends.
+// (or taken from an earlier download when the offer's digest vouches for
+// it), checked, started silently, and the login program ends.
 #include "module/app/KoraLogin/LoginWidget.h"
 
 #include "kit/core/Console.h"
@@ -92,19 +92,18 @@ void LoginWidget::check_update_exe()
         return;
     }
 
+    // Only the offered installer is used again: without a digest nothing
+    // tells it from an earlier offer's file, which a download replaces.
     const QFileInfo present(path);
-    if (present.exists() || present.isSymLink()) {
-        if (installer::refusal(installerUrl_, path, installerSha256_).isEmpty()) {
-            on_down_exe_done(path);
-            return;
-        }
-        // Not the offered installer (a partial or foreign file): fetched anew.
-        QFile::remove(path);
+    if ((present.exists() || present.isSymLink()) && installer::reusable(installerUrl_, path, installerSha256_)) {
+        on_down_exe_done(path);
+        return;
     }
     try {
         // The login waits on this download: a server that doesn't answer is given up sooner.
-        downloader = std::make_unique<DownloaderExe>(installerUrl_, path,
-                                                     DownloaderExe::Limits{std::chrono::seconds(15), std::chrono::seconds(60)});
+        DownloaderExe::Limits limits;
+        limits.connect = std::chrono::seconds(15);
+        downloader = std::make_unique<DownloaderExe>(installerUrl_, path, limits, installerSha256_);
     } catch (const std::exception &e) {
         kora::consoleLine(QStringLiteral("更新出错：") + QString::fromUtf8(e.what()));
         on_down_exe_down_error();
@@ -130,7 +129,8 @@ void LoginWidget::on_down_exe_done(const QString &path)
     if (ended_)
         return;
     kora::consoleLine(QStringLiteral("下载完成:") + path);
-    const QString refused = installer::refusal(installerUrl_, path, installerSha256_);
+    // Its digest was checked where it was written or found.
+    const QString refused = installer::startRefusal(installerUrl_, path);
     if (!refused.isEmpty()) {
         kora::consoleLine(QStringLiteral("更新出错：") + refused);
         on_down_exe_down_error();

@@ -10,6 +10,7 @@
 #include "module/common/utils/ProcessExample.h"
 #include "module/tools/InstallerCheck.h"
 #include "module/tools/Messages.h"
+#include "module/tools/RecordFields.h"
 #include "platform/Processes.h"
 
 #include <QDir>
@@ -25,13 +26,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// openurl: a text, or null for none; anything else is a broken offer.
-QString offeredPage(const Json &offer)
-{
-    const Json &value = offer.at("openurl");
-    return value.is_null() ? QString() : QString::fromStdString(value.get<std::string>());
-}
-
 bool presentAt(const QString &path)
 {
     const QFileInfo info(path);
@@ -44,13 +38,16 @@ ContactusUI::ContactusUI(QWidget *parent) : QWidget(parent)
 {
     setupUi(this);
     updateinfo = KoraGlobals.app_data.at("appUpdate");
-    title->setText(kora::textAt(updateinfo, "title"));
-    CaptionLabel->setText(kora::textAt(updateinfo, "desc"));
-    PrimaryPushButton->setText(kora::textAt(updateinfo, "btnname"));
-    const QString exename = kora::textAt(updateinfo, "exename");
-    downurl_ = kora::textAt(updateinfo, "downurl");
-    const bool isauto = kora::isTruthy(updateinfo.at("isauto"));
-    openurl_ = offeredPage(updateinfo);
+    // Read as every server record is: a missing field or one of the wrong
+    // type reads as empty (false for isauto); an address or a file name only
+    // from a text, so openurl false or 0 offers no page.
+    title->setText(records::textAt(updateinfo, "title"));
+    CaptionLabel->setText(records::textAt(updateinfo, "desc"));
+    PrimaryPushButton->setText(records::textAt(updateinfo, "btnname"));
+    const QString exename = records::stringAt(updateinfo, "exename");
+    downurl_ = records::stringAt(updateinfo, "downurl");
+    const bool isauto = kora::truthOf(updateinfo, "isauto");
+    openurl_ = records::stringAt(updateinfo, "openurl");
     sha256_ = installer::offeredSha256(updateinfo);
 
     connect(PrimaryPushButton, &QPushButton::clicked, this,
@@ -66,13 +63,22 @@ ContactusUI::ContactusUI(QWidget *parent) : QWidget(parent)
         if (!QDir().mkpath(installer::updateFolder()))
             throw std::runtime_error("cannot make the folder " + installer::updateFolder().toStdString());
     } else {
-        downloader = std::make_unique<DownloaderExe>(downurl_, save_path);
+        downloader = std::make_unique<DownloaderExe>(downurl_, save_path, DownloaderExe::Limits{}, sha256_);
+        // A download that another opening of the dialog shares ends in both:
+        // only the one that claims it acts on it.
         connect(downloader.get(), qOverload<const QString &>(&DownloaderExe::finished), this,
-                [this](const QString &path) { guarded([&] { on_down_exe_done(path); }); });
+                [this](const QString &path) {
+                    if (downloader->claimOutcome())
+                        guarded([&] { on_down_exe_done(path); });
+                });
         connect(downloader.get(), &DownloaderExe::progress, this,
                 [this](int value) { on_down_exe_progress(value); });
-        connect(downloader.get(), &DownloaderExe::down_error, this,
-                [this] { guarded([this] { on_down_exe_down_error(); }); });
+        connect(downloader.get(), &DownloaderExe::down_error, this, [this] {
+            if (downloader->claimOutcome())
+                guarded([this] { on_down_exe_down_error(); });
+            else if (!ended_)
+                ProgressBar->hide();
+        });
     }
     if (isauto)
         on_button_click();
@@ -94,20 +100,18 @@ void ContactusUI::on_button_click()
         on_down_exe_down_error();
         return;
     }
+    // Only the offered installer is used again; anything else there is
+    // replaced by a download that passed.
     if (presentAt(save_path)) {
-        const QString why = installer::refusal(downurl_, save_path, sha256_);
-        if (why.isEmpty()) {
+        if (installer::reusable(downurl_, save_path, sha256_)) {
             on_down_exe_done(save_path);
             return;
         }
-        consoleLine(why + QStringLiteral("，重新下载"));
-        if (!QFile::remove(save_path)) {
-            on_down_exe_down_error();
-            return;
-        }
+        consoleLine(QStringLiteral("已有的文件不是所提供的安装程序，重新下载：") + save_path);
     }
     ProgressBar->show();
-    downloader->start();
+    if (!downloader->isRunning())
+        downloader->start();
 }
 
 void ContactusUI::on_down_exe_progress(int value)
@@ -122,7 +126,8 @@ void ContactusUI::on_down_exe_done(const QString &path)
     if (ended_)
         return;
     consoleLine(QStringLiteral("下载完成:") + path);
-    const QString why = installer::refusal(downurl_, path, sha256_);
+    // Its digest was checked where it was written or found.
+    const QString why = installer::startRefusal(downurl_, path);
     if (!why.isEmpty()) {
         consoleLine(why);
         on_down_exe_down_error();
@@ -151,6 +156,7 @@ void ContactusUI::on_down_exe_down_error()
 {
     if (ended_)
         return;
+    ProgressBar->hide();
     Messages.showMessage(QStringLiteral("自动下载更新程序失败，请前往官网更新"), QStringLiteral("提示"), nullptr,
                          QStringLiteral("前往官网"));
     // Either button leads to the web site.

@@ -6,8 +6,13 @@
 //
 // An installer starts only when it passes the shared check: an https
 // address, a complete regular file and, when the offer carries one, the
-// offered SHA-256. A present file that fails is deleted and downloaded anew;
-// anything else that fails takes the failure road: a box, then the web site.
+// offered SHA-256 (checked by the downloader before the file takes its name).
+// A present file is used only when the offer carries a digest and the file has
+// it; otherwise it is downloaded anew. Anything that fails takes the failure
+// road: the progress bar goes, then a box, then the web site.
+//
+// The offer's fields are read tolerantly: a missing field or one of the wrong
+// type reads as empty, so such an offer still shows its dialog.
 //
 // Closing the dialog only hides it: a running download goes on and still
 // starts the installer. The dialog lives, hidden, until the main window goes,
@@ -32,9 +37,8 @@ class ContactusUI : public QWidget, public Ui_Form
     Q_OBJECT
 public:
     // Reads the offer appUpdate of the start-up data once and makes the
-    // update folder; throws when a field the dialog needs is missing or of
-    // the wrong type, or the folder can't be made. With isauto, carries out
-    // the offer before returning.
+    // update folder; throws when the start-up data has no offer or the folder
+    // can't be made. With isauto, carries out the offer before returning.
     explicit ContactusUI(QWidget *parent = nullptr);
     ~ContactusUI() override;
 
