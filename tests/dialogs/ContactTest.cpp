@@ -100,7 +100,7 @@ TEST_F(DialogsTest, ContactValuesKeepEveryAmpersand)
         painter.setPen(v.label->textColor());
         painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter, v.shown);
         painter.end();
-        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(shown == expected) << "the label's picture is not the plain text";
         EXPECT_GE(v.label->sizeHint().width(), QFontMetrics(v.label->font()).horizontalAdvance(v.shown));
     }
     testenv::savePicture(testenv::drawnOver(&form, Qt::white), QStringLiteral("dialogs"),

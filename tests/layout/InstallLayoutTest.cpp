@@ -207,8 +207,9 @@ TEST(InstallStaging, LeavesNothingInTheBuildFolderOrTheTemporaryFolder)
         if (file.lastModified() >= start || file.birthTime() >= start)
             written << path;
     }
-    EXPECT_EQ(written, QStringList());
-    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(written.join(u' ').toStdString(), "");
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "");
 }
 
 TEST(InstallEntry, IsValidAndNamesTheLauncherByItsPrefix)
