@@ -33,7 +33,8 @@ public:
     // invalid QVariant when none is given).
     QVariant getValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
     // False when the removal could not be written out (the store's file or
-    // folder can't be written): the value then stays stored.
+    // folder can't be written): the file keeps the value, and other programs
+    // still see it.
     bool removeValue(const QString &key);
     void clearSettings();
     // Writes anything pending out now (before the process ends at once).
