@@ -31,6 +31,5 @@ install(DIRECTORY "${kora_icon_theme}" DESTINATION share/icons)
 
 # The link and the desktop entry name the launcher by the prefix in effect at
 # install time (`cmake --install --prefix` may differ from the configured one).
-install(CODE "set(KORA_INSTALL_FOLDER \"${KORA_INSTALL_FOLDER}\")
-set(KORA_INSTALL_STAGING \"${CMAKE_BINARY_DIR}/install-staging\")")
+install(CODE "set(KORA_INSTALL_FOLDER \"${KORA_INSTALL_FOLDER}\")")
 install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/KoraInstallEntries.cmake")

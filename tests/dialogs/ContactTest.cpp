@@ -66,3 +66,45 @@ TEST_F(DialogsTest, ContactRowsTextsAndClicksFollowAboutInfo)
         EXPECT_EQ(urls.opened, c.opened);
     }
 }
+
+// Values show exactly as given: every "&" is drawn, none becomes an Alt
+// shortcut, and a click still opens the address unchanged.
+TEST_F(DialogsTest, ContactValuesKeepEveryAmpersand)
+{
+    const QString www = QStringLiteral("https://www.kora.example/join?a=1&b=2");
+    Json data = api->startupData();
+    data["aboutInfo"] = {{"email", "sales&help@kora.example"}, {"www", www.toStdString()}, {"mp", "柯拉&&AI"},
+                         {"qun", "12&34"}, {"qunurl", "https://qun.kora.example/?x=1&y=2"}};
+    KoraGlobals.app_data = data;
+    contactus::ContactusUI form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const struct {
+        fluent::HyperlinkLabel *label;
+        QString shown;
+    } values[] = {{form.HyperlinkLabel, QStringLiteral("sales&help@kora.example")},
+                  {form.HyperlinkLabel_2, www},
+                  {form.HyperlinkLabel_5, QStringLiteral("柯拉&&AI")},
+                  {form.HyperlinkLabel_6, QStringLiteral("12&34")}};
+    for (const auto &v : values) {
+        SCOPED_TRACE(v.shown.toStdString());
+        EXPECT_EQ(v.label->text(), v.shown);
+        EXPECT_TRUE(v.label->shortcut().isEmpty()) << v.label->shortcut().toString().toStdString();
+        // The label's picture is the plain text in its font and colour.
+        const QImage shown = testenv::drawnOver(v.label, Qt::white);
+        QImage expected(v.label->size(), QImage::Format_ARGB32);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(v.label->font());
+        painter.setPen(v.label->textColor());
+        painter.drawText(expected.rect(), Qt::AlignLeft | Qt::AlignVCenter, v.shown);
+        painter.end();
+        EXPECT_TRUE(shown == expected) << "the label's picture is not the plain text";
+        EXPECT_GE(v.label->sizeHint().width(), QFontMetrics(v.label->font()).horizontalAdvance(v.shown));
+    }
+    testenv::savePicture(testenv::drawnOver(&form, Qt::white), QStringLiteral("dialogs"),
+                         QStringLiteral("contact-ampersands"));
+    form.HyperlinkLabel_2->click();
+    EXPECT_EQ(urls.opened, QStringList{www});
+}

@@ -85,4 +85,35 @@ TEST_F(DownloadsPicturesTest, CardStatesAndPageInBothThemes)
     }
 }
 
+// A card that finished in the light theme follows a switch to dark (and back):
+// its surface turns with the window behind it, so its text stays readable.
+TEST_F(DownloadsPicturesTest, AFinishedCardFollowsTheTheme)
+{
+    WidgetItem card(nullptr, queue(QStringLiteral("finished")));
+    card.resize(960, 190);
+    // As the install leaves it: started, all fetched, the install running.
+    card.PushButton_2->hide();
+    card.CaptionLabel_2->setText(QStringLiteral("1228.80MB"));
+    card.CaptionLabel_4->setText(QStringLiteral("1228.80MB"));
+    card.set_end_tips(QStringLiteral("下载已完成，正在检测模块完整性 请勿关闭···"));
+    card.show();
+    card.on_save_complete();
+    ASSERT_TRUE(waitUntil([&] {
+        return card.CaptionLabel->text() == QStringLiteral("安装成功") && card.ProgressBar->getVal() == 100;
+    }));
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        fluent::setTheme(dark ? fluent::Theme::DARK : fluent::Theme::LIGHT);
+        QCoreApplication::processEvents();
+        // The page colour of the downloads page's window in that theme.
+        const QImage picture = testenv::drawnOver(&card, dark ? QColor(39, 39, 39) : QColor(249, 249, 249));
+        testenv::savePicture(picture, QStringLiteral("downloads"),
+                             QStringLiteral("card-installed-then-") + (dark ? "dark" : "light"));
+        for (QWidget *text : std::initializer_list<QWidget *>{card.Title, card.CaptionLabel}) {
+            const QRect area(text->mapTo(&card, QPoint(0, 0)), text->size());
+            EXPECT_GE(testenv::textContrast(picture, area), 4.5) << text->objectName().toStdString();
+        }
+    }
+}
+
 }  // namespace

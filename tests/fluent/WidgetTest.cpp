@@ -392,7 +392,7 @@ TEST_F(WidgetTest, SmoothScrollAreaScrollsByWheelAndStaysTransparent)
         << area.verticalScrollBar()->value();
 }
 
-TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)
+TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopItsHoverFeedback)
 {
     QWidget host;
     host.resize(300, 200);
@@ -408,15 +408,20 @@ TEST_F(WidgetTest, ElevatedCardLiftsOnHoverAndCanStopFollowingTheme)
     QCoreApplication::sendEvent(card, &leave);
     EXPECT_TRUE(testenv::waitUntil([&] { return card->pos() == QPoint(20, 20); }));
 
-    SimpleCardWidget simple;
-    const QColor light = simple.backgroundColor();
+
+    // Without its hover feedback the surface ignores the pointer and still
+    // follows the theme, at the theme's resting colour.
+    card->stopHoverFeedback();
+    card->stopHoverFeedback();  // twice is fine
+    EXPECT_EQ(card->backgroundColor(), rest);
+    QCoreApplication::sendEvent(card, &enter);
+    QTest::qWait(200);
+    EXPECT_EQ(card->backgroundColor(), rest);
     setTheme(Theme::DARK);
-    EXPECT_NE(simple.backgroundColor(), light);
-    simple.stopFollowingTheme();
-    simple.stopFollowingTheme();  // twice is fine
-    const QColor dark = simple.backgroundColor();
+    EXPECT_EQ(card->backgroundColor(), SimpleCardWidget().backgroundColor());
+    EXPECT_NE(card->backgroundColor(), rest);
     setTheme(Theme::LIGHT);
-    EXPECT_EQ(simple.backgroundColor(), dark);
+    EXPECT_EQ(card->backgroundColor(), rest);
 }
 
 TEST_F(WidgetTest, LineEditKeepsMaxLengthAndPlaceholder)

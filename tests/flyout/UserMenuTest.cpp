@@ -8,6 +8,9 @@
 #include "modules/ModuleTestSupport.h"
 #include "support/Console.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 
 #include <optional>
@@ -168,6 +171,47 @@ TEST_F(UserMenuTest, ConfirmedLogoutForgetsTheTokenEndsModulesAndExitsWithZero)
         EXPECT_EQ(reader.getValue(key).toString(), key + QStringLiteral("-value"));
     w->close();
     moduletest::cleanUpRunners();
+}
+
+// A logout that can't forget the token (the store can't be written) would
+// log the user in again at the next start: the user is told so, the program
+// goes on, and the link is back for another try, which works once the store
+// can be written again.
+TEST_F(UserMenuTest, ALogoutThatCannotForgetTheTokenSaysSoAndKeepsTheProgram)
+{
+    std::vector<int> codes;
+    kora::ScopedProcessEnd end([&](int code) { codes.push_back(code); });
+    RegWindowSettings.setValue(QStringLiteral("token"), QStringLiteral("encrypted-token"));
+    const QString file = RegWindowSettings.fileName();
+    // A folder where the store's file should be: unwritable for root too.
+    ASSERT_TRUE(QFile::remove(file));
+    ASSERT_TRUE(QDir().mkdir(file));
+    const struct Restore {
+        QString folder;
+        ~Restore() { QDir(folder).removeRecursively(); }
+    } restore{file};
+
+    dialogs.answerNext(true);
+    QPointer<flyout::Flyout> w = open();
+    QTest::mouseClick(view(w)->HyperlinkButton, Qt::LeftButton);
+    QTest::mouseClick(view(w)->PrimaryPushButton, Qt::LeftButton);
+    EXPECT_TRUE(codes.empty()) << "the program ended";
+    ASSERT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_TRUE(dialogs.seen[0].text.startsWith(QStringLiteral("注销失败"))) << dialogs.seen[0].text.toStdString();
+    EXPECT_TRUE(dialogs.seen[0].text.endsWith(file)) << dialogs.seen[0].text.toStdString();
+    EXPECT_EQ(dialogs.unexpected, 0);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(view(w)->HyperlinkButton->isVisible());
+    EXPECT_FALSE(view(w)->PrimaryPushButton->isVisible());
+
+    QDir(file).removeRecursively();
+    QTest::mouseClick(view(w)->HyperlinkButton, Qt::LeftButton);
+    QTest::mouseClick(view(w)->PrimaryPushButton, Qt::LeftButton);
+    EXPECT_EQ(codes, std::vector<int>({0}));
+    EXPECT_EQ(dialogs.seen.size(), 1u);
+    EXPECT_TRUE(QFileInfo(file).isFile());
+    EXPECT_FALSE(toolRegSetting(nullptr, QStringLiteral("WindowSettings")).getValue(QStringLiteral("token")).isValid());
+    w->close();
 }
 
 TEST_F(UserMenuTest, PicturesOfBothThemes)

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 #include "support/Wait.h"
 
+#include <QDateTime>
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
@@ -172,6 +173,43 @@ TEST(InstallLink, StartedElsewhereStartsTheLoginProgramInDrivers)
     ASSERT_TRUE(record);
     EXPECT_EQ(record->arguments, QStringList{QString::number(pid)});
     EXPECT_EQ(record->workingFolder, QDir(drivers).canonicalPath());
+}
+
+// The stripped install that the README shows leaves nothing in the build
+// folder but CMake's own record of what it installed, so an install run as
+// root leaves no files there that the build's owner can't remove; what it
+// makes on the way goes into a temporary folder of its own, removed again.
+TEST(InstallStaging, LeavesNothingInTheBuildFolderOrTheTemporaryFolder)
+{
+    const QString build = QStringLiteral(BUILD_FOLDER);
+    // What tests running meanwhile may write, and the record the install rewrites.
+    const QStringList others = {QStringLiteral("test-output"), QStringLiteral("Testing"), QStringLiteral("tests"),
+                                QStringLiteral("run"), QStringLiteral("stage"), QStringLiteral("install_manifest.txt")};
+    QTemporaryDir prefix;
+    QTemporaryDir temporary;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temporary.path());
+    const QDateTime start = QDateTime::currentDateTime();
+    ASSERT_EQ(testenv::installBuild(QStringLiteral(CMAKE_PROGRAM), build, prefix.path(), {QStringLiteral("--strip")},
+                                    env),
+              QString());
+    EXPECT_TRUE(QFileInfo(prefix.filePath(QStringLiteral("bin/kora-ai"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(prefix.filePath(QStringLiteral("share/applications/kora-ai.desktop"))).isFile());
+
+    QStringList written;
+    QDirIterator it(build, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(build).relativeFilePath(it.next());
+        if (others.contains(path.section(u'/', 0, 0)))
+            continue;
+        const QFileInfo file(it.filePath());
+        if (file.lastModified() >= start || file.birthTime() >= start)
+            written << path;
+    }
+    EXPECT_EQ(written.join(u' ').toStdString(), "");
+    EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString(),
+              "");
 }
 
 TEST(InstallEntry, IsValidAndNamesTheLauncherByItsPrefix)

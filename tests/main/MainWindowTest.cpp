@@ -387,16 +387,7 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
     EXPECT_EQ(entries, QStringList({"显示主界面", "深色主题", "设置", "重启应用", "退出"}));
     EXPECT_TRUE(window->tray_icon->isVisible() || !QSystemTrayIcon::isSystemTrayAvailable());
 
-    // Without a notification area a close only minimises: a hidden window
-    // could not be reached again.
-    window->setTrayAvailable([] { return false; });
-    window->close();
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(window->isMinimized());
-    EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("minimized")).isValid());
-    window->showNormal();
-
-    // With one, the first close hides to the tray and remembers the balloon.
+    // With a notification area the first close hides to the tray and remembers the balloon.
     window->setTrayAvailable([] { return true; });
     window->close();
     EXPECT_FALSE(window->isVisible());
@@ -429,6 +420,39 @@ TEST_F(MainWindowTest, TrayMenuAndQuitQuestions)
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("mainHwnd")).isValid());
     EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("mainPid")).isValid());
+}
+
+// Without a notification area closing the window is the quit, so the
+// program can always be ended: it asks the quit's question, "取消" keeps the
+// window as it was, and "确定" ends the program.
+TEST_F(MainWindowTest, WithoutATrayClosingAsksToQuit)
+{
+    ASSERT_TRUE(build());
+    window->setTrayAvailable([] { return false; });
+    RunExeList.runProcessList.insert(QStringLiteral("running"), new QObject(window.get()));
+    dialogs.answerNext(false);
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return dialogs.seen.size() == 1; }));
+    EXPECT_EQ(dialogs.seen[0].text, QStringLiteral("已有模块在运行，确定要退出吗？"));
+    QTest::qWait(50);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("minimized")).isValid());
+    EXPECT_TRUE(RegWindowSettings.getValue(QStringLiteral("mainHwnd")).isValid());
+    EXPECT_FALSE(exitCode.has_value());
+    RunExeList.runProcessList.clear();
+
+    // A second close while the question is open asks nothing more.
+    QSignalSpy stops(&RunExeList, &RunExeProcessList::stopAllProcess);
+    dialogs.answerNext(true);
+    window->close();
+    window->close();
+    ASSERT_TRUE(waitUntil([&] { return !window->isVisible(); }));
+    QTest::qWait(50);
+    ASSERT_EQ(dialogs.seen.size(), 2u);
+    EXPECT_EQ(dialogs.seen[1].text, QStringLiteral("确定要退出柯拉AI吗？"));
+    EXPECT_EQ(stops.size(), 1);
+    EXPECT_FALSE(RegWindowSettings.getValue(QStringLiteral("mainHwnd")).isValid());
 }
 
 // Restart with a running module asks first; a launcher that can't be

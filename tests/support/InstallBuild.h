@@ -6,15 +6,20 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
 
 namespace testenv {
 
-// Installs the build into prefix; the tool's output when it fails. The
-// build's record of a real installation stays as it was.
-inline QString installBuild(const QString &cmake, const QString &buildFolder, const QString &prefix)
+// Installs the build into prefix, with further options of `cmake --install`
+// and in the given environment (the test's own when empty); the tool's output
+// when it fails. The build's record of a real installation stays as it was.
+inline QString installBuild(const QString &cmake, const QString &buildFolder, const QString &prefix,
+                            const QStringList &options = {},
+                            const QProcessEnvironment &environment = QProcessEnvironment())
 {
     const QString manifest = buildFolder + QStringLiteral("/install_manifest.txt");
     const bool hadManifest = QFile::exists(manifest);
@@ -29,7 +34,9 @@ inline QString installBuild(const QString &cmake, const QString &buildFolder, co
     }};
     QProcess tool;
     tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(cmake, {QStringLiteral("--install"), buildFolder, QStringLiteral("--prefix"), prefix});
+    if (!environment.isEmpty())
+        tool.setProcessEnvironment(environment);
+    tool.start(cmake, QStringList{QStringLiteral("--install"), buildFolder, QStringLiteral("--prefix"), prefix} + options);
     if (!tool.waitForFinished(240000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
         return QStringLiteral("cmake --install failed: ") + QString::fromUtf8(tool.readAll());
     return {};

@@ -13,8 +13,7 @@ SimpleCardWidget::SimpleCardWidget(QWidget *parent)
 {
     m_colorAnimation->setDuration(150);
     m_color = normalBackgroundColor();
-    m_themeConnection =
-        connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &SimpleCardWidget::onThemeChanged);
+    connect(ThemeNotifier::instance(), &ThemeNotifier::themeChanged, this, &SimpleCardWidget::onThemeChanged);
 }
 
 QColor SimpleCardWidget::backgroundColor() const
@@ -34,11 +33,11 @@ void SimpleCardWidget::setBorderRadius(int radius)
     update();
 }
 
-void SimpleCardWidget::stopFollowingTheme()
+void SimpleCardWidget::stopHoverFeedback()
 {
     m_colorAnimation->stop();
-    m_followTheme = false;
-    disconnect(m_themeConnection);
+    m_hoverFeedback = false;
+    setBackgroundColor(normalBackgroundColor());
 }
 
 QColor SimpleCardWidget::normalBackgroundColor() const
@@ -58,7 +57,7 @@ QColor SimpleCardWidget::pressedBackgroundColor() const
 
 void SimpleCardWidget::animateBackgroundTo(const QColor &color)
 {
-    if (!m_followTheme)
+    if (!m_hoverFeedback)
         return;
     m_colorAnimation->stop();
     m_colorAnimation->setStartValue(m_color);
@@ -69,7 +68,7 @@ void SimpleCardWidget::animateBackgroundTo(const QColor &color)
 void SimpleCardWidget::onThemeChanged()
 {
     m_colorAnimation->stop();
-    setBackgroundColor(underMouse() ? hoverBackgroundColor() : normalBackgroundColor());
+    setBackgroundColor(m_hoverFeedback && underMouse() ? hoverBackgroundColor() : normalBackgroundColor());
 }
 
 void SimpleCardWidget::mouseReleaseEvent(QMouseEvent *event)

@@ -24,9 +24,10 @@ public:
 
     // The animation of the surface colour (hover feedback of subclasses).
     QPropertyAnimation *backgroundColorAnimation() const { return m_colorAnimation; }
-    // Stops the colour animation and no longer follows theme changes; the
-    // card then keeps its current surface. Calling it twice is harmless.
-    void stopFollowingTheme();
+    // Ends the hover and press feedback of the surface colour for good: the
+    // card rests at its theme's surface and still follows theme changes.
+    // Calling it twice is harmless.
+    void stopHoverFeedback();
 
 signals:
     void clicked();
@@ -45,9 +46,8 @@ protected:
 private:
     QColor m_color;
     int m_radius = 5;
-    bool m_followTheme = true;
+    bool m_hoverFeedback = true;
     QPropertyAnimation *m_colorAnimation;
-    QMetaObject::Connection m_themeConnection;
 };
 
 // A card that lifts slightly and brightens while hovered.

@@ -4,6 +4,7 @@
 #include "kit/fluent/Theme.h"
 
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QPainter>
 
 namespace fluent {
@@ -24,6 +25,13 @@ HyperlinkLabel::HyperlinkLabel(const QString &text, QWidget *parent) : Hyperlink
 HyperlinkLabel::HyperlinkLabel(const QUrl &url, const QString &text, QWidget *parent) : HyperlinkLabel(text, parent)
 {
     m_url = url;
+}
+
+void HyperlinkLabel::setText(const QString &text)
+{
+    QPushButton::setText(text);
+    // The button took an "&" as its mnemonic; a label has none.
+    setShortcut(QKeySequence());
 }
 
 void HyperlinkLabel::setUnderlineVisible(bool visible)
@@ -83,7 +91,7 @@ void HyperlinkLabel::paintEvent(QPaintEvent *)
     f.setUnderline(m_underline || (underMouse() && isEnabled()));
     painter.setFont(f);
     painter.setPen(textColor());
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 void HyperlinkLabel::enterEvent(QEnterEvent *event)

@@ -23,6 +23,10 @@ public:
     explicit HyperlinkLabel(const QString &text, QWidget *parent = nullptr);
     HyperlinkLabel(const QUrl &url, const QString &text, QWidget *parent = nullptr);
 
+    // Shows the text exactly as given: an "&" is drawn as such and makes no
+    // Alt shortcut (the text is often a value from outside, not a caption).
+    void setText(const QString &text);
+
     QUrl url() const { return m_url; }
     void setUrl(const QUrl &url) { m_url = url; }
     void setUrl(const QString &url) { m_url = QUrl(url); }

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QIcon>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -93,8 +94,10 @@ void mainWindow::closeEvent(QCloseEvent *event)
     }
     event->ignore();
     if (!trayAvailable_()) {
-        // With no notification area a hidden window could never come back.
-        showMinimized();
+        // With no notification area a hidden window could never come back and
+        // there would be no "退出": closing is the quit, with its questions.
+        // Queued: a close() from inside this event would be dropped.
+        QMetaObject::invokeMethod(this, [this] { guarded([&] { exit_tray_app(); }); }, Qt::QueuedConnection);
         return;
     }
     hide();
@@ -109,12 +112,16 @@ void mainWindow::closeEvent(QCloseEvent *event)
 
 void mainWindow::exit_tray_app()
 {
+    // One question at a time: a second close or "退出" while it is open adds none.
+    if (quitAsking_)
+        return;
     showAppRaise();
     QString question = QStringLiteral("确定要退出柯拉AI吗？");
     if (!DownProgress.downList.isEmpty())
         question = QStringLiteral("还有未完成的下载任务，退出则中断下载。确定要退出吗？");
     if (!RunExeList.runProcessList.isEmpty())
         question = QStringLiteral("已有模块在运行，确定要退出吗？");
+    const QScopedValueRollback<bool> asking(quitAsking_, true);
     if (!Messages.showMessage(question))
         return;
     stopAllModules();

@@ -174,6 +174,7 @@ private:
 
     int moduleStopWaitMs_ = 5000;
     std::function<bool()> trayAvailable_ = &QSystemTrayIcon::isSystemTrayAvailable;
+    bool quitAsking_ = false;
     bool errorBoxOpen_ = false;
     std::unique_ptr<platform::RestoreServer> restoreServer_;
 };

@@ -46,13 +46,20 @@ QSettings &toolRegSetting::settings() const
     return *settings_;
 }
 
+QSettings &toolRegSetting::settingsToChange()
+{
+    if (settings_ && settings_->status() != QSettings::NoError)
+        settings_.reset();
+    return settings();
+}
+
 QString toolRegSetting::fileName() const
 {
     return settings().fileName();
 }
 
 // Writes the change out now and keeps the file to its owner: it holds the login token.
-void toolRegSetting::writeOut()
+bool toolRegSetting::writeOut()
 {
     QSettings &s = settings();
     const QFileInfo file(s.fileName());
@@ -64,6 +71,7 @@ void toolRegSetting::writeOut()
     s.sync();
     if (file.isAbsolute() && QFileInfo::exists(file.absoluteFilePath()))
         QFile::setPermissions(file.absoluteFilePath(), QFile::ReadOwner | QFile::WriteOwner);
+    return s.status() == QSettings::NoError;
 }
 
 void toolRegSetting::sync()
@@ -73,7 +81,7 @@ void toolRegSetting::sync()
 
 void toolRegSetting::setValue(const QString &key, const QVariant &value)
 {
-    settings().setValue(key, value);
+    settingsToChange().setValue(key, value);
     writeOut();
 }
 
@@ -84,15 +92,15 @@ QVariant toolRegSetting::getValue(const QString &key, const QVariant &defaultVal
     return s.contains(key) ? asStored(s.value(key)) : defaultValue;
 }
 
-void toolRegSetting::removeValue(const QString &key)
+bool toolRegSetting::removeValue(const QString &key)
 {
-    settings().remove(key);
-    writeOut();
+    settingsToChange().remove(key);
+    return writeOut();
 }
 
 void toolRegSetting::clearSettings()
 {
-    settings().clear();
+    settingsToChange().clear();
     writeOut();
 }
 

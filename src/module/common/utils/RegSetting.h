@@ -32,7 +32,10 @@ public:
     // The stored value, unconverted; defaultValue when the key is absent (an
     // invalid QVariant when none is given).
     QVariant getValue(const QString &key, const QVariant &defaultValue = QVariant()) const;
-    void removeValue(const QString &key);
+    // False when the removal could not be written out (the store's file or
+    // folder can't be written): the file keeps the value, and other programs
+    // still see it.
+    bool removeValue(const QString &key);
     void clearSettings();
     // Writes anything pending out now (before the process ends at once).
     void sync();
@@ -41,7 +44,11 @@ public:
 
 private:
     QSettings &settings() const;
-    void writeOut();
+    // The store for a change: one that met an error starts afresh, since
+    // QSettings keeps reporting its first error for good.
+    QSettings &settingsToChange();
+    // Whether the change reached the file.
+    bool writeOut();
 
     QString application_;
     // Opened at first use, so the locations in effect then (set by a ".env"

@@ -7,8 +7,10 @@
 #include "module/common/globals/koraglobals.h"
 #include "module/common/utils/ProcessExample.h"
 #include "module/common/utils/RegSetting.h"
+#include "module/tools/Messages.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 
 #include <exception>
 
@@ -45,7 +47,18 @@ void CustomFlyoutView::click_logout()
 void CustomFlyoutView::click_sure_close()
 {
     // On disk before the program ends, so the next start asks for a login.
-    RegWindowSettings.removeValue(QStringLiteral("token"));
+    if (!RegWindowSettings.removeValue(QStringLiteral("token"))) {
+        // Ending now would log the user in again at the next start.
+        const QPointer<CustomFlyoutView> self(this);
+        Messages.showMessage(QStringLiteral("注销失败：无法删除保存的登录信息，下次启动仍会自动登录。"
+                                            "请确认设置文件可以写入后重试：\n")
+                             + RegWindowSettings.fileName());
+        if (self) {
+            PrimaryPushButton->hide();
+            HyperlinkButton->show();
+        }
+        return;
+    }
     // No module program outlives the program that started it.
     ProcessExample::endAllNow();
     kora::endProcess(0);

@@ -18,7 +18,8 @@ public:
 public slots:
     // The logout link gives way to the confirm button.
     void click_logout();
-    // Forgets the stored login token and ends the program with code 0.
+    // Forgets the stored login token and ends the program with code 0; when
+    // the token can't be removed, says so and the program goes on.
     void click_sure_close();
 };
 

@@ -215,7 +215,8 @@ void WidgetItem::jieya_done_finished(bool state)
 
 void WidgetItem::on_save_complete()
 {
-    ElevatedCardWidget->stopFollowingTheme();
+    // The finished card no longer reacts to the pointer, but keeps to the theme.
+    ElevatedCardWidget->stopHoverFeedback();
     takeEndedName();
     finished_ = true;
     deleteDownList();
