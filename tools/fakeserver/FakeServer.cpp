@@ -211,6 +211,18 @@ struct FakeServer::Impl {
                                      });
             return;
         }
+        if (reply.bytePace.count() > 0) {
+            auto body = std::make_shared<std::string>(std::move(reply.body));
+            res.set_content_provider(body->size(), reply.contentType,
+                                     [this, body, pace = reply.bytePace](size_t offset, size_t, httplib::DataSink &sink) {
+                                         std::unique_lock lock(mutex);
+                                         if (changed.wait_for(lock, pace, [this] { return stopping; }))
+                                             return false;
+                                         lock.unlock();
+                                         return sink.write(body->data() + offset, 1);
+                                     });
+            return;
+        }
         if (reply.chunked) {
             auto body = std::make_shared<std::string>(std::move(reply.body));
             res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink &sink) {

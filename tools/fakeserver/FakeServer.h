@@ -59,6 +59,9 @@ struct Reply {
     bool drop = false;
     // Send the body in chunked transfer, without a Content-Length.
     bool chunked = false;
+    // Send the body one byte at a time, this long apart, with its full
+    // Content-Length (cut short when the server stops); 0 = at once.
+    std::chrono::milliseconds bytePace{0};
 
     static Reply json(std::string body, int status = 200);
     static Reply text(std::string body, int status = 200, std::string contentType = "text/plain; charset=utf-8");
@@ -68,6 +71,7 @@ struct Reply {
     static Reply dropped();
     Reply &after(std::chrono::milliseconds wait) { delay = wait; return *this; }
     Reply &withoutLength() { chunked = true; return *this; }
+    Reply &trickled(std::chrono::milliseconds pace) { bytePace = pace; return *this; }
 };
 
 using Handler = std::function<Reply(const RecordedRequest &)>;
