@@ -23,7 +23,4 @@ using EnvironmentPairs = QList<std::pair<QString, QString>>;
 // to the main program in extra.
 QProcessEnvironment childEnvironment(ChildKind kind, const EnvironmentPairs &extra = {});
 
-// True for the names of our own settings.
-bool isOwnVariable(const QString &name);
-
 }  // namespace platform

@@ -7,18 +7,18 @@ namespace {
 
 const QString kModuleKey = QStringLiteral("KORA_AES_KEY");
 
-}  // namespace
-
-bool isOwnVariable(const QString &name)
+bool isOwnSetting(const QString &name)
 {
     return name.startsWith(QLatin1String("KORA_"));
 }
+
+}  // namespace
 
 QProcessEnvironment childEnvironment(ChildKind kind, const EnvironmentPairs &extra)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString &name : env.keys()) {
-        if (!isOwnVariable(name))
+        if (!isOwnSetting(name))
             continue;
         bool keep = false;
         switch (kind) {

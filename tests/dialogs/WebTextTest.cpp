@@ -233,7 +233,8 @@ TEST_F(DialogsTest, WebTextLoadsNothingThePageNames)
     const auto page = [](const QString &named, const char *text) {
         return QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
                               "<body background=\"%1\"><p>%2</p><img src=\"%1\"><img src=\"%1\" width=\"30\">"
-                              "</body></html>")
+                              "<table background=\"%1\"><tr><td background=\"%1\">格</td></tr></table>"
+                              "<p><span style=\"background-image: url(%1)\">底图</span></p></body></html>")
             .arg(named, QString::fromUtf8(text))
             .toStdString();
     };

@@ -19,8 +19,8 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Processes.h"
 #include "platform/RestoreChannel.h"
-#include "platform/UrlOpener.h"
 #include "platform/Terminate.h"
+#include "platform/UrlOpener.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,8 +11,8 @@
 #include "module/tools/Encryptor.h"
 #include "module/tools/TopMostMessageBox.h"
 #include "platform/NamedMutex.h"
-#include "platform/UrlOpener.h"
 #include "platform/Terminate.h"
+#include "platform/UrlOpener.h"
 
 #include <QApplication>
 
