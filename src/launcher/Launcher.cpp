@@ -68,7 +68,8 @@ int Launcher::run()
     }
 
     const platform::StartResult started = platform::startProgram(
-        paths.loginProgram, {QString::number(platform::currentProcessId())}, paths.drivers);
+        paths.loginProgram, {QString::number(platform::currentProcessId())}, paths.drivers,
+        platform::ChildKind::OwnProgram);
     if (!started.started)
         kora::consoleLine(QStringLiteral("启动登录程序失败：") + started.error);
     if (!timeUp)

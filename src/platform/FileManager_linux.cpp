@@ -1,5 +1,7 @@
 #include "platform/FileManager.h"
 
+#include "platform/ChildEnvironment.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QFileInfo>
@@ -32,6 +34,7 @@ bool showInFileManager(const QString &path, QString *error)
     const QString folder = QFileInfo(absolute).absolutePath();
     // Waited for, as the caller expects the file manager call to be over.
     QProcess process;
+    process.setProcessEnvironment(childEnvironment(ChildKind::Outside));
     process.start(opener, {folder});
     if (!process.waitForStarted(5000)) {
         if (error)

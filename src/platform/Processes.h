@@ -1,7 +1,9 @@
 #pragma once
 // Starting and ending processes. Programs are always started by absolute path
 // with an argument list, never through a shell, and only our own programs may
-// be ended by id.
+// be ended by id. What a started program inherits is ChildEnvironment's call.
+#include "platform/ChildEnvironment.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,9 +34,10 @@ struct StartResult {
     QString error;
 };
 
-// Starts program (an absolute path) detached, in workingFolder when given.
+// Starts program (an absolute path) detached, in workingFolder when given,
+// with the environment of its kind.
 StartResult startProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder = {});
+                         const QString &workingFolder = {}, ChildKind kind = ChildKind::Outside);
 
 struct RunResult {
     bool started = false;
@@ -43,14 +46,12 @@ struct RunResult {
     QString error;         // why it could not be started
 };
 
-using EnvironmentPairs = QList<std::pair<QString, QString>>;
-
-// Starts program (an absolute path) in workingFolder with our environment
-// plus extraEnvironment and waits, without a time-out, until it has ended.
-// The child shares our standard streams, never a pipe: should this process
-// be ended while it waits, a pipe would break under the child (SIGPIPE).
+// Starts program (an absolute path) in workingFolder with the environment of
+// its kind plus extraEnvironment and waits, without a time-out, until it has
+// ended. The child shares our standard streams, never a pipe: should this
+// process be ended while it waits, a pipe would break under the child (SIGPIPE).
 RunResult runProgramAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                            const EnvironmentPairs &extraEnvironment = {});
+                            const EnvironmentPairs &extraEnvironment = {}, ChildKind kind = ChildKind::Outside);
 
 qint64 currentProcessId();
 

@@ -84,7 +84,7 @@ KillResult killOwnProgram(qint64 pid, std::chrono::milliseconds waitLimit)
 }
 
 StartResult startProgram(const QString &program, const QStringList &arguments,
-                         const QString &workingFolder)
+                         const QString &workingFolder, ChildKind kind)
 {
     StartResult result;
     if (!QDir::isAbsolutePath(program)) {
@@ -101,6 +101,7 @@ StartResult startProgram(const QString &program, const QStringList &arguments,
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(childEnvironment(kind));
     qint64 pid = 0;
     if (!process.startDetached(&pid)) {
         result.error = process.errorString();
@@ -112,7 +113,7 @@ StartResult startProgram(const QString &program, const QStringList &arguments,
 }
 
 RunResult runProgramAndWait(const QString &program, const QStringList &arguments, const QString &workingFolder,
-                            const EnvironmentPairs &extraEnvironment)
+                            const EnvironmentPairs &extraEnvironment, ChildKind kind)
 {
     RunResult result;
     if (!QDir::isAbsolutePath(program)) {
@@ -123,10 +124,7 @@ RunResult runProgramAndWait(const QString &program, const QStringList &arguments
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingFolder);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const auto &[name, value] : extraEnvironment)
-        environment.insert(name, value);
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(childEnvironment(kind, extraEnvironment));
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
     process.start();

@@ -153,6 +153,17 @@ TEST_F(CapabilityProbeTest, CompilerAndDriverVersions)
     EXPECT_EQ(out.find("check_cuda_version"), std::string::npos) << "a missing pattern is no failure";
 }
 
+// The NVIDIA tools are not ours: they see none of our settings.
+TEST_F(CapabilityProbeTest, ToolsInheritNoneOfOurSettings)
+{
+    qputenv("KORA_DEV_TOKEN", "dev-token");
+    tool(QStringLiteral("nvcc"), "if /usr/bin/env | /bin/grep -q '^KORA_'; then exit 1; fi\n"
+                                 "printf 'Cuda compilation tools, release 12.3, V12.3.107\\n'\n");
+    const Json nvcc = SystemChecker::check_nvcc_version();
+    qunsetenv("KORA_DEV_TOKEN");
+    EXPECT_DOUBLE_EQ(nvcc["size"].get<double>(), 12.3) << nvcc.dump();
+}
+
 TEST_F(CapabilityProbeTest, MachineWithoutNvidiaTools)
 {
     testing::internal::CaptureStdout();

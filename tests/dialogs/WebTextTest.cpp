@@ -2,10 +2,22 @@
 // send the user to the browser instead, and requests that fail.
 #include "DialogsTestSupport.h"
 
+#include "module/common/widgets/pageweb/InertPage.h"
 #include "module/common/widgets/pageweb/PageText.h"
 #include "module/common/widgets/pageweb/pagewebWidget.h"
+#include "support/Files.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace dialogstest;
 using fakeserver::FakeWebApi;
@@ -17,6 +29,56 @@ QByteArray gbk(const char *utf8)
 {
     return QByteArray::fromStdString(FakeWebApi::gbkBytes(utf8));
 }
+
+// Tells whether anyone opened or read the files watched.
+class OpenWatch {
+public:
+    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+    bool add(const QString &path) { return ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS) >= 0; }
+    bool touched()
+    {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
+
+// Opens a FIFO for writing whenever a reader waits on it: notes that one did
+// and lets it go on (it reads nothing), so a reader never hangs the test.
+class FifoProbe {
+public:
+    explicit FifoProbe(QString path) : path_(std::move(path)), thread_([this] { probe(); }) {}
+    ~FifoProbe()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    bool readerCame() const { return readerCame_; }
+
+private:
+    void probe()
+    {
+        const QByteArray name = QFile::encodeName(path_);
+        while (!stop_) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                readerCame_ = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    const QString path_;
+    std::atomic_bool stop_{false};
+    std::atomic_bool readerCame_{false};
+    std::thread thread_;
+};
 
 }  // namespace
 
@@ -146,4 +208,68 @@ TEST_F(DialogsTest, WebTextLateEmptyAnswerStillOpensTheBrowserAfterClosing)
     EXPECT_FALSE(shell->isVisible());
     EXPECT_TRUE(waitUntil([&] { return urls.opened == QStringList({url}); }));
     EXPECT_TRUE(waitUntil([&] { return shell.isNull(); }));
+}
+
+// A page's markup shows as rich text, but nothing it names is read: not a
+// local picture, style sheet or background, not a FIFO (which would hold the
+// window), not /dev/zero (which would fill the memory until the program
+// aborts). The page's text shows and the dialog closes as usual.
+TEST_F(DialogsTest, WebTextLoadsNothingThePageNames)
+{
+    QTemporaryDir files;
+    const QString picture = files.filePath(QStringLiteral("picture.png"));
+    const QString sheet = files.filePath(QStringLiteral("page.css"));
+    const QString fifo = files.filePath(QStringLiteral("fifo"));
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(picture, "PNG"));
+    testenv::writeFile(sheet, "p { color: red; font-size: 40px; }");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    OpenWatch watch;
+    ASSERT_TRUE(watch.add(picture));
+    ASSERT_TRUE(watch.add(sheet));
+    FifoProbe probe(fifo);
+
+    const auto page = [](const QString &named, const char *text) {
+        return QStringLiteral("<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"></head>"
+                              "<body background=\"%1\"><p>%2</p><img src=\"%1\"><img src=\"%1\" width=\"30\">"
+                              "<table background=\"%1\"><tr><td background=\"%1\">格</td></tr></table>"
+                              "<p><span style=\"background-image: url(%1)\">底图</span></p></body></html>")
+            .arg(named, QString::fromUtf8(text))
+            .toStdString();
+    };
+    const struct {
+        const char *what;
+        QString named;
+        std::string body;
+        const char *text;
+    } cases[] = {
+        {"local picture", picture, page(picture, "图片之页"), "图片之页"},
+        {"style sheet", sheet, page(sheet, "样式之页"), "样式之页"},
+        {"FIFO", fifo, page(fifo, "管道之页"), "管道之页"},
+        {"/dev/zero", QStringLiteral("/dev/zero"), page(QStringLiteral("/dev/zero"), "零之页"), "零之页"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // What the label gets names nothing: a reference left over would
+        // read /dev/zero until the memory is gone.
+        ASSERT_FALSE(pageweb::inertPageText(QString::fromStdString(c.body)).contains(c.named));
+        server.script("GET", "/pages/named", {Reply::bytes(c.body, "text/html; charset=utf-8")});
+        const QString url = QString::fromStdString(server.url("/pages/named"));
+        EXPECT_TRUE(whileOpen<pageweb::CustomMessageBox>(
+            [&] { pageweb::pageWebWidget{&window, url, QStringLiteral("隐私政策")}; },
+            [&](pageweb::CustomMessageBox *s) {
+                pageweb::DiagPageUI *ui = s->ui_widget;
+                ASSERT_TRUE(waitUntil([&] { return !ui->SmoothScrollArea->isHidden(); }));
+                EXPECT_TRUE(Qt::mightBeRichText(ui->CaptionLabel->text()));
+                // Laid out and painted: where the pictures would be read.
+                const QImage shown = ui->CaptionLabel->grab().toImage();
+                EXPECT_FALSE(shown.isNull());
+                EXPECT_TRUE(ui->CaptionLabel->text().contains(QString::fromUtf8(c.text)));
+                ui->close_button->click();
+            }));
+        EXPECT_TRUE(urls.opened.isEmpty());
+        ASSERT_FALSE(watch.touched()) << "a local file was read";
+        ASSERT_FALSE(probe.readerCame()) << "the FIFO was opened";
+    }
 }

@@ -233,13 +233,14 @@ private:
 
 }  // namespace
 
-TEST_F(Archives, PasswordStaysOutOfArgumentsAndEnvironment)
+TEST_F(Archives, PasswordAndOurSettingsStayOutOfTheTool)
 {
     const QString src = makeSource();
     const QString password = QStringLiteral("Pa55-不可见");
     makeArchive(at(QStringLiteral("p.7z")), src, {QStringLiteral("readme.txt")}, password, {QStringLiteral("-mhe=on")});
     const QString record = at(QStringLiteral("record.txt"));
     const QString real = QStandardPaths::findExecutable(QStringLiteral("7zz"));
+    qputenv("KORA_DEV_TOKEN", "dev-token");
     ToolWrapper wrapper(at(QStringLiteral("tool/7zz")),
                         QStringLiteral("printf '%s\\n' \"$@\" >> '%1'\nenv >> '%1'\n"
                                        "[ -t 0 ] && echo TERMINAL >> '%1'\nexec '%2' \"$@\"\n")
@@ -251,11 +252,13 @@ TEST_F(Archives, PasswordStaysOutOfArgumentsAndEnvironment)
     EXPECT_FALSE(bad.ok);
     const QByteArray recorded = readFile(record);
     EXPECT_TRUE(recorded.contains("LC_ALL=C.UTF-8"));
+    EXPECT_FALSE(recorded.contains("\nKORA_")) << "none of our settings reaches the tool: " << recorded.constData();
     EXPECT_TRUE(recorded.contains("-t7z"));
     EXPECT_FALSE(recorded.contains("TERMINAL"));
     EXPECT_FALSE(recorded.contains(password.toUtf8()));
     EXPECT_FALSE(recorded.contains("Pa55"));
     EXPECT_FALSE(bad.error.contains(QStringLiteral("Pa55")));
+    qunsetenv("KORA_DEV_TOKEN");
 }
 
 TEST_F(Archives, CancelEndsTheRunningTool)

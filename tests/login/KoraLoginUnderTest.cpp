@@ -1,6 +1,7 @@
 // The login program as the process tests run it: the shipped start-up, and
 // every message box written to standard output as "DIALOG <title> | <text>"
-// and answered with OK as soon as it shows.
+// and "BUTTON <text of its OK button>", and answered with OK as soon as it
+// shows.
 #include "module/app/KoraLogin/LoginStartup.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ protected:
         if (!box || event->type() != QEvent::Show)
             return false;
         std::printf("DIALOG %s | %s\n", box->windowTitle().toUtf8().constData(), box->text().toUtf8().constData());
+        if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+            std::printf("BUTTON %s\n", ok->text().toUtf8().constData());
         std::fflush(stdout);
         QPointer<QMessageBox> guard(box);
         QTimer::singleShot(0, box, [guard] {

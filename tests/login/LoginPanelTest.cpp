@@ -3,10 +3,15 @@
 // limit, the stored token, and the main program's exit codes.
 #include "LoginPanelSupport.h"
 
+#include "module/app/KoraLogin/LoginStartup.h"
 #include "module/app/KoraLogin/ProcessThread.h"
 #include "module/app/KoraLogin/RequestThread.h"
 #include "support/Dialogs.h"
+#include "platform/NamedMutex.h"
 #include "platform/Processes.h"
+
+#include <QBuffer>
+#include <QImage>
 
 using namespace logintest;
 using fakeserver::Reply;
@@ -318,6 +323,59 @@ TEST_F(LoginPanelTest, MainProgramThatCannotStart)
         EXPECT_TRUE(shows(panel().pushButton_start));
         EXPECT_TRUE(ends.empty());
         EXPECT_EQ(script.unexpected, 0);
+        window.reset();
+        service.server.clearScripts();
+    }
+}
+
+// A picture or a poll answer that trickles in, or a picture of many MiB,
+// ends in the refresh offer within the bound instead of holding the window
+// (the picture is fetched while the window waits); the close button then
+// works. The trickles last 8 s, far beyond the bounds of 2 s given here.
+TEST_F(LoginPanelTest, SlowOrHugeAnswersEndInTheRefreshOffer)
+{
+    const std::string qr = fakeserver::FakeLoginService::qrPicture("slow");
+    const std::string pending = envelope(Json{{"status", "waiting"}});
+    const auto pace = [](const std::string &body) {
+        return std::chrono::milliseconds(std::max<qint64>(1, 8000 / qint64(body.size())));
+    };
+    QByteArray bitmap;  // a real picture of about 5.6 MiB
+    {
+        QImage big(1400, 1400, QImage::Format_RGB888);
+        big.fill(Qt::black);
+        QBuffer buffer(&bitmap);
+        buffer.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(big.save(&buffer, "BMP"));
+    }
+    const struct {
+        const char *name;
+        fakeserver::Reply picture;
+        std::vector<Reply> polls;
+        QString toast;
+    } cases[] = {
+        {"trickled picture", Reply::bytes(qr, "image/png").trickled(pace(qr)), {}, QStringLiteral("接口请求失败，请重试！")},
+        {"huge picture", Reply::bytes(bitmap.toStdString(), "image/bmp"), {}, QStringLiteral("接口请求失败，请重试！")},
+        {"trickled poll", Reply::bytes(qr, "image/png"), {Reply::json(pending).trickled(pace(pending))},
+         QStringLiteral("登录失败，请重试")},
+    };
+    const QString guard = QString::fromUtf8(kora::login::kLoginMutexName);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        service.server.route("GET", "/slow.png", [&](const fakeserver::RecordedRequest &) { return c.picture; });
+        service.server.script("POST", kQrPath,
+                              {Reply::json(envelope(Json{{"ticket", "t-1"}, {"loginurl", service.server.url("/slow.png")}}))});
+        service.server.script("POST", kPollPath, c.polls);
+        ASSERT_TRUE(kora::login::holdSingleInstance());
+        LoginPanelOptions o = options();
+        o.timeouts.pictureTotal = std::chrono::seconds(2);
+        o.timeouts.requestTotal = std::chrono::seconds(2);
+        build(o);
+        ASSERT_TRUE(testenv::waitUntil([&] { return refreshOffered(); }, 10000));
+        EXPECT_EQ(toast(), c.toast);
+        EXPECT_FALSE(panel().usertoken.has_value());
+        panel().pushButton_close->click();
+        EXPECT_FALSE(platform::NamedMutex::isHeld(guard)) << "the window let go";
+        kora::login::releaseSingleInstance();
         window.reset();
         service.server.clearScripts();
     }

@@ -164,6 +164,7 @@ TEST_F(LoginProcessTest, SingleInstance)
             EXPECT_TRUE(launcher.running()) << "the window never showed";
         } else {
             EXPECT_TRUE(out.contains(c.dialog)) << out.toStdString();
+            EXPECT_TRUE(out.contains(QStringLiteral("BUTTON 确定"))) << "Qt's own texts in Chinese: " << out.toStdString();
             EXPECT_EQ(runs.count(), before);
             EXPECT_TRUE(launcher.endsWithin(5000));
             EXPECT_FALSE(out.contains(QStringLiteral("更新结果:"))) << "no window, no request";

@@ -16,9 +16,9 @@ using fakeserver::Reply;
 namespace {
 
 // A stand-in installer: writes its working folder and arguments to the file
-// named by KORA_TEST_INSTALLER_RECORD.
+// named by TEST_INSTALLER_RECORD.
 const std::string kInstaller = "#!/bin/sh\n"
-                               "{ pwd; for a in \"$@\"; do echo \"arg=$a\"; done; } > \"$KORA_TEST_INSTALLER_RECORD\"\n";
+                               "{ pwd; for a in \"$@\"; do echo \"arg=$a\"; done; } > \"$TEST_INSTALLER_RECORD\"\n";
 
 std::string sha256Of(const std::string &bytes)
 {
@@ -37,7 +37,7 @@ protected:
         });
         record = runsFolder() + QStringLiteral("/installer-record");
         QFile::remove(record);
-        qputenv("KORA_TEST_INSTALLER_RECORD", QFile::encodeName(record));
+        qputenv("TEST_INSTALLER_RECORD", QFile::encodeName(record));
         QDir(installer::updateFolder()).removeRecursively();
     }
 

@@ -198,7 +198,8 @@ TEST_F(MainProcessTest, StartMessage)
 
 // An update offer with alert and isauto, at start: the update dialog
 // downloads the installer over HTTPS, starts it with "/SILENT" in the
-// program's working folder, and the program ends with 0.
+// program's working folder, without any of our settings in its environment,
+// and the program ends with 0.
 TEST_F(MainProcessTest, AlertWithIsautoInstallsTheUpdateAndEnds)
 {
     const QString base = testenv::root() + QStringLiteral("/update-run");
@@ -213,7 +214,7 @@ TEST_F(MainProcessTest, AlertWithIsautoInstallsTheUpdateAndEnds)
     QFile::remove(record);
     QDir(qEnvironmentVariable("APPDATA") + QStringLiteral("/KoraAI/update")).removeRecursively();
     qputenv("KORA_CA_BUNDLE", QByteArray::fromStdString(pki.caFile));
-    qputenv("KORA_TEST_INSTALLER_RECORD", record.toUtf8());
+    qputenv("TEST_INSTALLER_RECORD", record.toUtf8());
 
     Json data = api->startupData();
     data["appUpdate"] = site.startupData()["appUpdate"];
@@ -223,7 +224,7 @@ TEST_F(MainProcessTest, AlertWithIsautoInstallsTheUpdateAndEnds)
     MainProcess main(api->baseUrl(), loginStart(0, 999999));
     const int code = main.exitCode(30000);
     qunsetenv("KORA_CA_BUNDLE");
-    qunsetenv("KORA_TEST_INSTALLER_RECORD");
+    qunsetenv("TEST_INSTALLER_RECORD");
 
     EXPECT_EQ(code, 0) << main.output().toStdString();
     EXPECT_EQ(secure.count("GET", "/download/KoraSetup.exe"), 1u);
@@ -234,6 +235,7 @@ TEST_F(MainProcessTest, AlertWithIsautoInstallsTheUpdateAndEnds)
     EXPECT_EQ(run["arguments"], Json::array({"/SILENT"}));
     EXPECT_EQ(QDir(QString::fromStdString(run["folder"].get<std::string>())).canonicalPath(),
               QDir(driversFolder()).canonicalPath());
+    EXPECT_EQ(run["kora_variables"], Json::array()) << "the installer inherits none of our settings: " << run.dump();
 }
 
 // A development run reads no command line and takes the development token.

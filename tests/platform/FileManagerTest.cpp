@@ -85,12 +85,15 @@ protected:
     {
         if (address.isEmpty())
             GTEST_SKIP() << "no bus daemon to stand in for the session bus";
-        // The desktop opener writes its arguments down.
+        // The desktop opener writes its arguments down, and the name of each
+        // of our settings it inherited as "kora:<name>".
         const QString bin = tmp.filePath(QStringLiteral("bin"));
         QDir().mkpath(bin);
         QFile opener(bin + QStringLiteral("/xdg-open"));
         ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
-        opener.write("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> '" + QFile::encodeName(calls()) + "'\n");
+        opener.write("#!/bin/sh\n{ for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done;"
+                     " env | sed -n 's/^\\(KORA_[A-Za-z0-9_]*\\)=.*/kora:\\1/p'; } >> '"
+                     + QFile::encodeName(calls()) + "'\n");
         opener.close();
         opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         savedPath = qgetenv("PATH");
@@ -128,8 +131,11 @@ protected:
 
 }  // namespace
 
+// The opener gets the folder, and none of our settings.
 TEST_F(ShowInFileManager, WithoutTheServiceTheOpenerGetsTheFolder)
 {
+    qputenv("KORA_AES_KEY", "0123456789abcdef");
+    qputenv("KORA_DEV_TOKEN", "dev-token");
     const QString file = makeFile(QStringLiteral("my folder/a b.txt"));
     QString error;
     EXPECT_TRUE(platform::showInFileManager(file, &error)) << error.toStdString();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -186,4 +187,91 @@ TEST(Processes, RunAndWait)
     ASSERT_GT(::readlink("/proc/self/fd/1", ours, sizeof ours - 1), 0);
     EXPECT_EQ(lines[3].toStdString(), std::string(ours)) << "our own standard output";
     EXPECT_FALSE(qEnvironmentVariableIsSet("KORA_RUN_VALUE")) << "only the child's environment";
+}
+
+// What a started program inherits of our settings (KORA_*), by its kind: our
+// own programs keep them but the session token, which only a value given for
+// the child carries; a module keeps the text key alone; any other program,
+// and any program started without a kind, gets none.
+TEST(Processes, ChildrenInheritOurSettingsByKind)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("child"));
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n"
+                   "env | sed -n 's/^\\(KORA_[A-Za-z0-9_]*\\)=.*/\\1/p' | sort > \"$1.part\"\n"
+                   "mv \"$1.part\" \"$1\"\n");
+    }
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QList<std::pair<const char *, const char *>> ours = {
+        {"KORA_AES_KEY", "0123456789abcdef"}, {"KORA_SIGN_PREFIX", "p"},      {"KORA_DEV_TOKEN", "dev"},
+        {"KORA_API_BASE_URL", "https://api.example/api/"},                  {"KORA_SESSION_TOKEN", "session"},
+    };
+    QList<std::optional<QByteArray>> before;
+    for (const auto &[name, value] : ours) {
+        before.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+        qputenv(name, value);
+    }
+    const auto seen = [&](const QString &record) {
+        for (int i = 0; i < 250 && !QFileInfo::exists(record); ++i)
+            QThread::msleep(20);
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringList{QStringLiteral("<no record>")};
+        return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const auto hasAll = [](const QStringList &names, const QStringList &wanted) {
+        for (const QString &name : wanted)
+            if (!names.contains(name))
+                return false;
+        return true;
+    };
+
+    const QStringList outside = seen([&] {
+        const QString record = dir.filePath(QStringLiteral("detached"));
+        EXPECT_TRUE(platform::startProgram(script, {record}, dir.path()).started);
+        return record;
+    }());
+    EXPECT_EQ(outside, QStringList()) << outside.join(u' ').toStdString();
+
+    const struct {
+        const char *name;
+        platform::ChildKind kind;
+        platform::EnvironmentPairs extra;
+        QStringList present;
+        QStringList absent;
+    } cases[] = {
+        {"outside", platform::ChildKind::Outside, {}, {},
+         {QStringLiteral("KORA_AES_KEY"), QStringLiteral("KORA_SIGN_PREFIX")}},
+        {"module", platform::ChildKind::Module, {}, {QStringLiteral("KORA_AES_KEY")},
+         {QStringLiteral("KORA_SIGN_PREFIX"), QStringLiteral("KORA_DEV_TOKEN"), QStringLiteral("KORA_API_BASE_URL")}},
+        {"own program", platform::ChildKind::OwnProgram, {},
+         {QStringLiteral("KORA_AES_KEY"), QStringLiteral("KORA_SIGN_PREFIX"), QStringLiteral("KORA_API_BASE_URL")},
+         {QStringLiteral("KORA_SESSION_TOKEN")}},
+        {"own program with the token", platform::ChildKind::OwnProgram,
+         {{QStringLiteral("KORA_SESSION_TOKEN"), QStringLiteral("given")}}, {QStringLiteral("KORA_SESSION_TOKEN")}, {}},
+    };
+    int run = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString record = dir.filePath(QStringLiteral("run-%1").arg(++run));
+        const platform::RunResult result = platform::runProgramAndWait(script, {record}, dir.path(), c.extra, c.kind);
+        ASSERT_TRUE(result.started) << result.error.toStdString();
+        const QStringList names = seen(record);
+        EXPECT_TRUE(hasAll(names, c.present)) << names.join(u' ').toStdString();
+        for (const QString &name : c.absent)
+            EXPECT_FALSE(names.contains(name)) << name.toStdString();
+        if (c.kind == platform::ChildKind::Module)
+            EXPECT_EQ(names, QStringList{QStringLiteral("KORA_AES_KEY")});
+        if (c.kind == platform::ChildKind::Outside)
+            EXPECT_TRUE(names.isEmpty()) << names.join(u' ').toStdString();
+    }
+    for (qsizetype i = 0; i < ours.size(); ++i) {
+        if (before[i])
+            qputenv(ours[i].first, *before[i]);
+        else
+            qunsetenv(ours[i].first);
+    }
 }

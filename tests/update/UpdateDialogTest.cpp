@@ -72,7 +72,7 @@ protected:
         qputenv("KORA_CA_BUNDLE", QByteArray::fromStdString(pki.caFile));
         qputenv("KORA_WEBSITE_URL", kSite.toUtf8());
         record = testenv::root() + QStringLiteral("/installer-%1.json").arg(++serial);
-        qputenv("KORA_TEST_INSTALLER_RECORD", record.toUtf8());
+        qputenv("TEST_INSTALLER_RECORD", record.toUtf8());
         QDir(installer::updateFolder()).removeRecursively();
         QDir(QFileInfo(installer::updateFolder()).path()).removeRecursively();
 
@@ -95,7 +95,7 @@ protected:
         server.stop();
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
         setUnexpectedErrorHandler({});
-        qunsetenv("KORA_TEST_INSTALLER_RECORD");
+        qunsetenv("TEST_INSTALLER_RECORD");
         qunsetenv("KORA_CA_BUNDLE");
         qunsetenv("KORA_WEBSITE_URL");
     }

@@ -84,6 +84,8 @@ struct Reply {
         paceInterval = interval;
         return *this;
     }
+    // One byte at a time, this long apart, with the full Content-Length.
+    Reply &trickled(std::chrono::milliseconds pace) { return paced(1, pace); }
 };
 
 using Handler = std::function<Reply(const RecordedRequest &)>;

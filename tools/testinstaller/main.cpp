@@ -1,15 +1,21 @@
 // A stand-in installer for tests and local runs (never shipped): writes its
-// arguments and working folder as JSON ({"arguments": [...], "folder": ...})
-// to the file named by KORA_TEST_INSTALLER_RECORD, when set, and exits 0.
+// arguments, its working folder and the names of the KORA_* variables it
+// inherited as JSON ({"arguments": [...], "folder": ..., "kora_variables":
+// [...]}) to the file named by TEST_INSTALLER_RECORD, when set, and exits 0.
+// The record's variable is not one of ours: an installer gets none of those.
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
+
+extern char **environ;
 
 int main(int argc, char **argv)
 {
-    const char *record = std::getenv("KORA_TEST_INSTALLER_RECORD");
+    const char *record = std::getenv("TEST_INSTALLER_RECORD");
     if (!record || !*record)
         return 0;
     nlohmann::json seen;
@@ -18,6 +24,13 @@ int main(int argc, char **argv)
         seen["arguments"].push_back(argv[i]);
     std::error_code error;
     seen["folder"] = std::filesystem::current_path(error).string();
+    seen["kora_variables"] = nlohmann::json::array();
+    for (char **entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "KORA_", 5) != 0)
+            continue;
+        const std::string entryText(*entry);
+        seen["kora_variables"].push_back(entryText.substr(0, entryText.find('=')));
+    }
     // Written whole under another name first, so a reader never sees half of it.
     const std::string partial = std::string(record) + ".part";
     {

@@ -1,11 +1,11 @@
 #include "kit/archive/ToolRun.h"
 
 #include "kit/core/AppConfig.h"
+#include "platform/ChildEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -47,9 +47,8 @@ ToolOutcome ToolRun::run(const QStringList &arguments, const QString &password)
         return outcome;
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(platform::childEnvironment(
+        platform::ChildKind::Outside, {{QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8")}}));
     // Its own session: no terminal to ask for the password on.
     process.setChildProcessModifier([] { ::setsid(); });
     process.setProgram(program);

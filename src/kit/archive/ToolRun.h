@@ -1,7 +1,8 @@
 #pragma once
 // One run of the 7zz program: started by absolute path with an argument list
-// (no shell), in its own session, with a C.UTF-8 locale. A password goes to
-// its standard input, never into its arguments or environment.
+// (no shell), in its own session, with a C.UTF-8 locale and none of our
+// settings. A password goes to its standard input, never into its arguments
+// or environment.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -20,6 +20,7 @@
 #include "platform/Processes.h"
 #include "platform/RestoreChannel.h"
 #include "platform/Terminate.h"
+#include "platform/UrlOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -112,7 +113,8 @@ int runKoraMain(int argc, char **argv, const std::function<void()> &onApplicatio
                         + (result ? QStringLiteral("True") : QStringLiteral("False")));
             const QString login = platform::loginProgramPath();
             if (!result && QFileInfo(login).isFile()) {
-                const platform::StartResult started = platform::startProgram(login, {}, QDir::currentPath());
+                const platform::StartResult started =
+                    platform::startProgram(login, {}, QDir::currentPath(), platform::ChildKind::OwnProgram);
                 if (!started.started)
                     consoleLine(QStringLiteral("启动登录程序失败：") + started.error);
             }
@@ -135,6 +137,7 @@ int runKoraMain(int argc, char **argv, const std::function<void()> &onApplicatio
     if (!fluent::installQtChineseTexts(&app))
         consoleLine(QStringLiteral("未找到 Qt 中文翻译，标准按钮与对话框将显示英文"));
     fluent::switchOffScrollBarMenus(&app);
+    platform::openUrlsThroughDesktopOpener();
     HttpAjax::setNoticeFunction(
         [](const QString &title, const QString &text) { TopMostMessageBox::information(nullptr, title, text); });
     if (onApplication)

@@ -157,7 +157,8 @@ void mainWindow::start_on_click_restart()
 {
     // The launcher starts in the install folder; our own working folder stays.
     const platform::StartResult started =
-        platform::startProgram(platform::launcherProgramPath(), {}, platform::installFolder());
+        platform::startProgram(platform::launcherProgramPath(), {}, platform::installFolder(),
+                               platform::ChildKind::OwnProgram);
     if (!started.started) {
         restartFailed();
         return;

@@ -3,6 +3,7 @@
 #include "kit/core/PyJson.h"
 #include "module/common/globals/koraglobals.h"
 #include "kit/core/Console.h"
+#include "platform/ChildEnvironment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -35,6 +36,7 @@ ToolRun runTool(const QString &program, const QStringList &arguments)
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setProcessEnvironment(platform::childEnvironment(platform::ChildKind::Outside));
     process.start();
     if (!process.waitForStarted(int(toolTimeoutMs.load())))
         throw std::runtime_error((program + QStringLiteral(" can't be started: ") + process.errorString()).toStdString());

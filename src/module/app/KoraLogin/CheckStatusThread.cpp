@@ -42,7 +42,7 @@ void CheckStatusThread::check_status(int run)
 {
     kora::login::putToken(params_, KoraToken);
     const kora::login::ServiceReply reply =
-        kora::login::postForm(check_url_, params_, KoraloginHeaders, timeouts_);
+        kora::login::postForm(check_url_, params_, KoraloginHeaders, timeouts_, timeouts_.requestTotal);
     if (reply.answer) {
         emit login_status(true, *reply.answer, run);
     } else if (reply.transportError) {

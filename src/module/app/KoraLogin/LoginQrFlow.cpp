@@ -12,9 +12,13 @@
 #include "module/common/utils/RegSetting.h"
 #include "module/tools/Encryptor.h"
 
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QPixmap>
 #include <QTimer>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -151,8 +155,13 @@ void LoginWidget::check_login_status()
         return;
     QByteArray bytes;
     if (!loginurl.isEmpty()) {
-        for (int attempt = 0; attempt < 2 && bytes.isEmpty(); ++attempt) {
-            const kora::login::PictureReply reply = kora::login::getPicture(loginurl, options_.timeouts);
+        // The window waits for the picture: both attempts share one bound.
+        const QDeadlineTimer deadline(options_.timeouts.pictureTotal);
+        for (int attempt = 0; attempt < 2 && bytes.isEmpty() && !deadline.hasExpired(); ++attempt) {
+            using std::chrono::milliseconds;
+            const milliseconds left = std::max(
+                milliseconds(1), std::chrono::duration_cast<milliseconds>(deadline.remainingTimeAsDuration()));
+            const kora::login::PictureReply reply = kora::login::getPicture(loginurl, options_.timeouts, left);
             if (!reply.error.isEmpty())
                 kora::consoleLine(QStringLiteral("下载二维码图片失败：") + reply.error);
             bytes = reply.bytes;

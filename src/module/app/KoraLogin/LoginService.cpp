@@ -84,6 +84,7 @@ ServiceReply postForm(const QString &url, const FormPairs &fields, const http::H
     request.connectTimeout = timeouts.connect;
     request.idleTimeout = timeouts.noData;
     request.totalTimeout = total;
+    request.maxBodyBytes = timeouts.maxBodyBytes;
     http::HttpClient client;
     const http::Response response = client.send(request);
     ServiceReply reply;
@@ -100,13 +101,15 @@ ServiceReply postForm(const QString &url, const FormPairs &fields, const http::H
     return reply;
 }
 
-PictureReply getPicture(const QString &url, const LoginTimeouts &timeouts)
+PictureReply getPicture(const QString &url, const LoginTimeouts &timeouts, std::chrono::milliseconds total)
 {
     http::Request request;
     request.url = url;
     request.followRedirects = true;
     request.connectTimeout = timeouts.connect;
     request.idleTimeout = timeouts.noData;
+    request.totalTimeout = total > std::chrono::milliseconds::zero() ? total : timeouts.pictureTotal;
+    request.maxBodyBytes = timeouts.maxBodyBytes;
     http::HttpClient client;
     const http::Response response = client.send(request);
     PictureReply reply;

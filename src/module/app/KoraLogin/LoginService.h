@@ -21,6 +21,13 @@ struct LoginTimeouts {
     std::chrono::milliseconds noData{std::chrono::seconds(20)};
     // The whole update question, asked before the window shows.
     std::chrono::milliseconds updateTotal{std::chrono::seconds(15)};
+    // One QR request or one poll, whatever pace the answer comes at.
+    std::chrono::milliseconds requestTotal{std::chrono::seconds(15)};
+    // The QR picture, both attempts together: it is fetched while the
+    // window waits.
+    std::chrono::milliseconds pictureTotal{std::chrono::seconds(15)};
+    // A QR picture or an answer of the service is a few KiB.
+    qint64 maxBodyBytes = 4 * 1024 * 1024;
 };
 
 // Seconds since 1970-01-01 UTC, with the fraction.
@@ -56,6 +63,7 @@ struct PictureReply {
     QByteArray bytes;
     QString error;  // set when the request failed in transport
 };
-PictureReply getPicture(const QString &url, const LoginTimeouts &timeouts);
+// total bounds the exchange (0: timeouts.pictureTotal).
+PictureReply getPicture(const QString &url, const LoginTimeouts &timeouts, std::chrono::milliseconds total = {});
 
 }  // namespace kora::login

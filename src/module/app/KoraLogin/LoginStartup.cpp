@@ -3,6 +3,7 @@
 #include "kit/core/AppConfig.h"
 #include "kit/core/Console.h"
 #include "kit/core/DotEnv.h"
+#include "kit/fluent/AppTexts.h"
 #include "module/app/KoraLogin/LoginGlobals.h"
 #include "module/app/KoraLogin/LoginMainWindow.h"
 #include "module/common/globals/ProcessEnd.h"
@@ -11,6 +12,7 @@
 #include "module/tools/TopMostMessageBox.h"
 #include "platform/NamedMutex.h"
 #include "platform/Terminate.h"
+#include "platform/UrlOpener.h"
 
 #include <QApplication>
 
@@ -101,6 +103,9 @@ int runKoraLogin(int argc, char **argv)
     static int qtArgc = 1;
     static char *qtArgv[] = {argv[0], nullptr};
     QApplication app(qtArgc, qtArgv);
+    if (!fluent::installQtChineseTexts(&app))
+        consoleLine(QStringLiteral("未找到 Qt 中文翻译，标准按钮将显示英文"));
+    platform::openUrlsThroughDesktopOpener();
 
     if (mainRunning) {
         refuse(QStringLiteral("客户端已在运行中，请勿重复操作！"));

@@ -22,7 +22,8 @@ void ProcessThread::run()
     const QStringList arguments = {QString::number(LauncherPid_), QString::number(own), QStringLiteral("-")};
     const platform::RunResult result = platform::runProgramAndWait(
         exepath_, arguments, platform::currentProgramFolder(),
-        {{QString::fromLatin1(kora::kSessionTokenVariable), usertoken_.value_or(QString())}});
+        {{QString::fromLatin1(kora::kSessionTokenVariable), usertoken_.value_or(QString())}},
+        platform::ChildKind::OwnProgram);
     if (!result.started) {
         emit start_finished(false, result.error);
         return;

@@ -40,7 +40,7 @@ void RequestThread::run()
     QString failure;
     for (int attempt = 0; attempt < 2; ++attempt) {
         kora::FormPairs data = params_;
-        const kora::login::ServiceReply reply = post(url_, data, {});
+        const kora::login::ServiceReply reply = post(url_, data, timeouts_.requestTotal);
         if (reply.answer) {
             emit ajax_status(true, *reply.answer);
             return;

@@ -12,13 +12,13 @@
 #include "kit/core/Console.h"
 #include "module/tools/Messages.h"
 #include "module/tools/RunLogger.h"
+#include "platform/ChildEnvironment.h"
 #include "platform/ModuleProcesses.h"
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QList>
 #include <QPointer>
-#include <QProcessEnvironment>
 #include <QTimer>
 
 using kora::consoleLine;
@@ -39,18 +39,6 @@ QString processErrorText(QProcess::ProcessError error)
     case QProcess::UnknownError: return QStringLiteral("发生未知错误");
     }
     return QStringLiteral("发生无法识别的错误");
-}
-
-// The module gets our environment less our own settings: the signature
-// constants, addresses and tokens are ours alone. Only the text key, which
-// modules share with us, goes along.
-QProcessEnvironment moduleEnvironment()
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &variable : env.keys())
-        if (variable.startsWith(QStringLiteral("KORA_")) && variable != QStringLiteral("KORA_AES_KEY"))
-            env.remove(variable);
-    return env;
 }
 
 }  // namespace
@@ -137,7 +125,7 @@ void ProcessExample::start_process()
         return;
     }
     process->setWorkingDirectory(installPath);
-    process->setProcessEnvironment(moduleEnvironment());
+    process->setProcessEnvironment(platform::childEnvironment(platform::ChildKind::Module));
     process->setStandardInputFile(QProcess::nullDevice());
     platform::leadOwnProcessGroup(*process);
     process->start(program, {argument});

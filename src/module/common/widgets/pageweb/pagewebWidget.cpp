@@ -3,6 +3,7 @@
 #include "kit/core/Console.h"
 #include "kit/fluent/FluentIcon.h"
 #include "kit/http/HttpClient.h"
+#include "module/common/widgets/pageweb/InertPage.h"
 #include "module/common/widgets/pageweb/PageText.h"
 #include "module/tools/Messages.h"
 
@@ -88,7 +89,8 @@ DiagPageUI::~DiagPageUI()
 void DiagPageUI::update_text_edit(const QString &html)
 {
     if (!html.isEmpty()) {
-        CaptionLabel->setText(html);
+        // Rich text when it looks like markup, but what it names stays unread.
+        CaptionLabel->setText(inertPageText(html));
         widget->hide();
         SmoothScrollArea->show();
         return;
