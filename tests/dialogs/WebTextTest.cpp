@@ -30,24 +30,6 @@ QByteArray gbk(const char *utf8)
     return QByteArray::fromStdString(FakeWebApi::gbkBytes(utf8));
 }
 
-// Tells whether anyone opened or read the files watched.
-class OpenWatch {
-public:
-    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
-    ~OpenWatch() { ::close(fd_); }
-    OpenWatch(const OpenWatch &) = delete;
-    OpenWatch &operator=(const OpenWatch &) = delete;
-    bool add(const QString &path) { return ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS) >= 0; }
-    bool touched()
-    {
-        char events[4096];
-        return ::read(fd_, events, sizeof events) > 0;
-    }
-
-private:
-    int fd_;
-};
-
 // Opens a FIFO for writing whenever a reader waits on it: notes that one did
 // and lets it go on (it reads nothing), so a reader never hangs the test.
 class FifoProbe {
@@ -225,7 +207,7 @@ TEST_F(DialogsTest, WebTextLoadsNothingThePageNames)
     ASSERT_TRUE(red.save(picture, "PNG"));
     testenv::writeFile(sheet, "p { color: red; font-size: 40px; }");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    OpenWatch watch;
+    testenv::OpenWatch watch;
     ASSERT_TRUE(watch.add(picture));
     ASSERT_TRUE(watch.add(sheet));
     FifoProbe probe(fifo);

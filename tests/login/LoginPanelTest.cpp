@@ -7,11 +7,13 @@
 #include "module/app/KoraLogin/ProcessThread.h"
 #include "module/app/KoraLogin/RequestThread.h"
 #include "support/Dialogs.h"
+#include "support/Files.h"
 #include "platform/NamedMutex.h"
 #include "platform/Processes.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QTemporaryDir>
 
 using namespace logintest;
 using fakeserver::Reply;
@@ -90,6 +92,28 @@ TEST_F(LoginPanelTest, QrAnswers)
         service.server.clearScripts();
     }
     EXPECT_EQ(runs.count(), 0);
+}
+
+// The service's message is shown as it came: markup in it is text, and a
+// picture it names is never read.
+TEST_F(LoginPanelTest, ToastShowsTheServicesMessageAsText)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString picture = files.filePath(QStringLiteral("picture.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    testenv::OpenWatch watch;
+    ASSERT_TRUE(watch.add(picture));
+    const QString message = QStringLiteral("<img src=\"%1\"><b>请稍后再试</b>").arg(picture);
+    service.server.script("POST", kQrPath,
+                          {Reply::json(envelope(Json{{"ticket", "t-9"}}, 1003, message.toStdString()))});
+    build();
+    ASSERT_TRUE(settles());
+    ASSERT_TRUE(refreshOffered());
+    EXPECT_EQ(toast(), message);
+    (void)panel().label_toast->sizeHint();
+    (void)window->grab();
+    EXPECT_FALSE(watch.touched()) << "the toast read the picture its message names";
 }
 
 // What a poll answer leads to; the code is tested before the token.

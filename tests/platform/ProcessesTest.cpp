@@ -263,10 +263,12 @@ TEST(Processes, ChildrenInheritOurSettingsByKind)
         EXPECT_TRUE(hasAll(names, c.present)) << names.join(u' ').toStdString();
         for (const QString &name : c.absent)
             EXPECT_FALSE(names.contains(name)) << name.toStdString();
-        if (c.kind == platform::ChildKind::Module)
+        if (c.kind == platform::ChildKind::Module) {
             EXPECT_EQ(names, QStringList{QStringLiteral("KORA_AES_KEY")});
-        if (c.kind == platform::ChildKind::Outside)
+        }
+        if (c.kind == platform::ChildKind::Outside) {
             EXPECT_TRUE(names.isEmpty()) << names.join(u' ').toStdString();
+        }
     }
     for (qsizetype i = 0; i < ours.size(); ++i) {
         if (before[i])

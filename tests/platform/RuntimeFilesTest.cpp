@@ -4,6 +4,7 @@
 #include "platform/NamedMutex.h"
 #include "platform/RestoreChannel.h"
 #include "platform/RuntimeFiles.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,30 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <memory>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace {
 
 const QString kMainGuard = QStringLiteral("##||KORAAI_MAIN_MUTEX||##");
-
-// A socket file whose program has gone: bound, then closed without removing it.
-void leaveSocket(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
-    ::close(fd);
-}
 
 bool exists(const QString &path)
 {
@@ -74,8 +57,8 @@ TEST(RuntimeFiles, GoOnlyWhenNoneOfOurProgramsRuns)
         SCOPED_TRACE(c.name);
         const QString runtime = platform::runtimeFolder();
         { platform::NamedMutex ended(kMainGuard); }
-        leaveSocket(runtime + QStringLiteral("/main-restore.sock"));
-        leaveSocket(platform::modulePipePath(QStringLiteral("stopped")));
+        testenv::leaveStaleSocket(runtime + QStringLiteral("/main-restore.sock"));
+        testenv::leaveStaleSocket(platform::modulePipePath(QStringLiteral("stopped")));
         const QStringList left{platform::NamedMutex::lockFilePath(kMainGuard), runtime + QStringLiteral("/main-restore.sock"),
                                platform::modulePipePath(QStringLiteral("stopped"))};
         std::shared_ptr<void> running = c.running();

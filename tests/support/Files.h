@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace testenv {
 
 // Writes the file, making its folders first.
@@ -31,5 +37,37 @@ inline bool existsAt(const QString &path)
 {
     return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
 }
+
+// A socket file whose program has gone: bound, then closed without removing it.
+inline void leaveStaleSocket(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << path.toStdString();
+    ::close(fd);
+}
+
+// Tells whether anyone opened or read the files watched.
+class OpenWatch {
+public:
+    OpenWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+    ~OpenWatch() { ::close(fd_); }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+    bool add(const QString &path) { return ::inotify_add_watch(fd_, QFile::encodeName(path).constData(), IN_OPEN | IN_ACCESS) >= 0; }
+    bool touched()
+    {
+        char events[4096];
+        return ::read(fd_, events, sizeof events) > 0;
+    }
+
+private:
+    int fd_;
+};
 
 }  // namespace testenv

@@ -19,11 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
 #include <functional>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace sweepertest;
 using sweeper::Sweeper;
@@ -35,20 +31,6 @@ namespace {
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// A socket file whose program has gone: bound, then closed without removing it.
-void staleSocket(const QString &path)
-{
-    const QByteArray native = QFile::encodeName(path);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(size_t(native.size()), sizeof address.sun_path);
-    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0) << path.toStdString();
-    ::close(fd);
 }
 
 QStringList keysOf(toolRegSetting &scope)
@@ -409,7 +391,7 @@ TEST_F(SweeperFlow, RemovingAllTakesAwayWhatItEmptied)
     { platform::NamedMutex guard(QStringLiteral("##||KORAAI_MAIN_MUTEX||##")); }
     const QString runtime = platform::runtimeFolder();
     for (const QString &socket : {runtime + QStringLiteral("/main-restore.sock"), platform::modulePipePath(QStringLiteral("demo"))})
-        staleSocket(socket);
+        testenv::leaveStaleSocket(socket);
     ASSERT_FALSE(QDir(runtime).isEmpty());
     const QStringList settingsFiles{RegInstalled.fileName(), RegModulespath.fileName(), RegWindowSettings.fileName()};
     for (const QString &file : settingsFiles)

@@ -215,6 +215,8 @@ public:
         label_toast = new QLabel(widget_10);
         label_toast->setObjectName("label_toast");
         label_toast->setMinimumSize(QSize(0, 0));
+        // It shows the login service's own messages: as rich text those could make Qt read files.
+        label_toast->setTextFormat(Qt::PlainText);
         QFont font2;
         font2.setFamilies({QString::fromUtf8("Microsoft YaHei")});
         label_toast->setFont(font2);
