@@ -4,19 +4,24 @@
 #include "module/tools/Messages.h"
 #include "module/tools/TopMostMessageBox.h"
 #include "support/Dialogs.h"
+#include "support/Files.h"
 #include "support/InfoBars.h"
 #include "support/UrlRecorder.h"
 #include "WidgetTestSupport.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -243,4 +248,68 @@ TEST_F(MessagesTest, PicturesOfAQuestionAndABarInBothThemes)
     }
     window->setStyleSheet(QString());
     fluent::setTheme(fluent::Theme::LIGHT);
+}
+
+// Boxes and bars show servers' messages as they came: markup is text, and a
+// picture it names is never read.
+TEST_F(MessagesTest, MarkupInMessagesIsShownAsTextAndLoadsNothing)
+{
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString picture = files.filePath(QStringLiteral("picture.png"));
+    QImage(8, 8, QImage::Format_RGB32).save(picture);
+    const QString markup = QStringLiteral("<img src=\"%1\"><b>请稍后再试</b>").arg(picture);
+    testenv::OpenWatch watch;
+    ASSERT_TRUE(watch.add(picture));
+    const auto shownText = [](QLabel *label) {
+        (void)label->sizeHint();
+        (void)label->window()->grab();
+        return label->text();
+    };
+    const struct
+    {
+        const char *name;
+        std::function<QString()> show;
+    } routes[] = {
+        {"question box",
+         [&] {
+             QString seen;
+             widgettest::soon([&] {
+                 auto *box = window->findChild<fluent::MessageBox *>();
+                 ASSERT_NE(box, nullptr);
+                 seen = shownText(box->titleLabel) + shownText(box->contentLabel);
+                 box->cancelButton->click();
+             });
+             Messages.showMessage(markup, markup);
+             return seen;
+         }},
+        {"toast",
+         [&] {
+             Messages.showToast(markup, markup, QStringLiteral("error"), nullptr, false);
+             const auto shown = bars();
+             EXPECT_EQ(shown.size(), 1);
+             const QString seen = shown.isEmpty() ? QString()
+                                                  : shownText(shown[0]->titleLabel) + shownText(shown[0]->contentLabel);
+             qDeleteAll(shown);
+             return seen;
+         }},
+        {"top-most box",
+         [&] {
+             QString seen;
+             widgettest::soon([&] {
+                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                 ASSERT_NE(box, nullptr);
+                 (void)box->grab();
+                 seen = box->text() + box->text();
+                 box->button(QMessageBox::Ok)->click();
+             });
+             TopMostMessageBox::information(window.get(), QStringLiteral("提示"), markup);
+             return seen;
+         }},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.show(), markup + markup);
+        EXPECT_FALSE(watch.touched()) << "the picture the markup names was read";
+    }
 }

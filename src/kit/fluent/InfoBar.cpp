@@ -217,6 +217,9 @@ InfoBar::InfoBar(InfoBarIcon icon, const QString &title, const QString &content,
     setStyleSheet(QStringLiteral("QWidget { background: transparent; border: none; }"));
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    // Bars carry servers' messages: as rich text those could make Qt read files.
+    titleLabel->setTextFormat(Qt::PlainText);
+    contentLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(getFont(14, QFont::DemiBold));
     contentLabel->setFont(getFont(14));
     titleLabel->setVisible(!title.isEmpty());

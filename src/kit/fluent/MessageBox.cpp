@@ -9,6 +9,9 @@ MessageBox::MessageBox(const QString &title, const QString &content, QWidget *pa
 {
     titleLabel->setObjectName(QStringLiteral("titleLabel"));
     contentLabel->setObjectName(QStringLiteral("contentLabel"));
+    // Boxes carry servers' messages: as rich text those could make Qt read files.
+    titleLabel->setTextFormat(Qt::PlainText);
+    contentLabel->setTextFormat(Qt::PlainText);
     contentLabel->setWordWrap(true);
     contentLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     titleLabel->setVisible(!title.isEmpty());
