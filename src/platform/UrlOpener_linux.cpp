@@ -1,10 +1,9 @@
 #include "platform/UrlOpener.h"
 
-#include "platform/ChildEnvironment.h"
+#include "platform/Processes.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace platform {
@@ -22,12 +21,7 @@ bool UrlOpener::open(const QUrl &url)
     const QString opener = desktopOpener();
     if (opener.isEmpty() || !url.isValid())
         return false;
-    QProcess process;
-    process.setProgram(opener);
-    process.setArguments({url.toString(QUrl::FullyEncoded)});
-    process.setProcessEnvironment(childEnvironment(ChildKind::Outside));
-    process.setStandardInputFile(QProcess::nullDevice());
-    return process.startDetached();
+    return startProgram(opener, {url.toString(QUrl::FullyEncoded)}).started;
 }
 
 void openUrlsThroughDesktopOpener()

@@ -182,6 +182,33 @@ bool StaticFileManager::delete_dir_in(const platform::FolderHandle &folder, cons
     return removeTreeIn(folder, name, file_path, refuse);
 }
 
+bool StaticFileManager::is_module_path(const QString &path)
+{
+    const QString lower = path.toLower();
+    return lower.contains(QStringLiteral("koraaimodules")) || lower.contains(QStringLiteral("modules"));
+}
+
+void StaticFileManager::delete_module_entries_below(const platform::FolderHandle &folder, const QString &path,
+                                                    const std::function<void(const QString &)> &onEntry)
+{
+    platform::walkBottomUp(folder, path, [&](const platform::FolderListing &listing) {
+        if (!is_module_path(listing.path)) {
+            consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + listing.path);
+            return;
+        }
+        for (const platform::FolderEntry &file : listing.files) {
+            const QString entry = QDir::cleanPath(listing.path + u'/' + QFile::decodeName(file.name));
+            delete_file_in(*listing.handle, file.name, entry);
+            onEntry(entry);
+        }
+        for (const platform::FolderEntry &sub : listing.folders) {
+            const QString entry = QDir::cleanPath(listing.path + u'/' + QFile::decodeName(sub.name));
+            delete_dir_in(*listing.handle, sub.name, entry);
+            onEntry(entry);
+        }
+    });
+}
+
 namespace {
 
 // Content and permissions (and with keepTimes, the times) of src into target,

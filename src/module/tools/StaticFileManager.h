@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <stdexcept>
 
 class FileOperationError : public std::runtime_error {
@@ -37,6 +38,14 @@ public:
     // on the way: file_path only names it on the console.
     static bool delete_file_in(const platform::FolderHandle &folder, const QByteArray &name, const QString &file_path);
     static bool delete_dir_in(const platform::FolderHandle &folder, const QByteArray &name, const QString &file_path);
+    // Whether a path may hold module files: it names "koraaimodules" or
+    // "modules" (any case).
+    static bool is_module_path(const QString &path);
+    // Deletes everything below an open folder, bottom-up through open folder
+    // handles. The entries of a folder whose path fails is_module_path stay
+    // (said on the console). onEntry gets the path of each entry handled.
+    static void delete_module_entries_below(const platform::FolderHandle &folder, const QString &path,
+                                            const std::function<void(const QString &)> &onEntry);
     // Moves (or with isCope copies) one file; false when the source is not an
     // existing file. Throws for every later failure.
     static bool move(const QString &src_path, const QString &dest_path, bool isCope = false);

@@ -19,14 +19,6 @@ using kora::consoleLine;
 namespace sweeper {
 namespace {
 
-const QString kNotModules = QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:");
-
-bool hasModuleKeyword(const QString &path)
-{
-    const QString lower = path.toLower();
-    return lower.contains(QStringLiteral("koraaimodules")) || lower.contains(QStringLiteral("modules"));
-}
-
 // A listed folder is "…/KoraAImodules/modules": neither of the two may be a
 // link at the time it is opened.
 constexpr int kUnfollowedTail = 2;
@@ -98,26 +90,6 @@ void UninstallFoldersThread::noteLeftover(const QString &folder)
     leftovers_.insert(leftovers_.end(), left.begin(), left.end());
 }
 
-void UninstallFoldersThread::deleteBelow(const platform::FolderHandle &folder, const QString &path)
-{
-    platform::walkBottomUp(folder, path, [this](const platform::FolderListing &listing) {
-        if (!hasModuleKeyword(listing.path)) {
-            consoleLine(kNotModules + listing.path);
-            return;
-        }
-        for (const platform::FolderEntry &file : listing.files) {
-            const QString path = entryPath(listing.path, file.name);
-            StaticFileManager::delete_file_in(*listing.handle, file.name, path);
-            countOne(path);
-        }
-        for (const platform::FolderEntry &sub : listing.folders) {
-            const QString path = entryPath(listing.path, sub.name);
-            StaticFileManager::delete_dir_in(*listing.handle, sub.name, path);
-            countOne(path);
-        }
-    });
-}
-
 void UninstallFoldersThread::deleteFolder(const QString &folder)
 {
     if (is_top_level_drive(folder)) {
@@ -128,13 +100,14 @@ void UninstallFoldersThread::deleteFolder(const QString &folder)
     // handle, so a folder swapped for a link meanwhile sends nothing elsewhere.
     const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
     if (!top.folder.isOpen() && top.error != ENOENT && top.error != EACCES) {
-        consoleLine(kNotModules + folder);
+        consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + folder);
         noteLeftover(folder);
         return;
     }
     if (top.folder.isOpen())
-        deleteBelow(top.folder, QDir::cleanPath(folder));
-    if (!hasModuleKeyword(folder))
+        StaticFileManager::delete_module_entries_below(top.folder, QDir::cleanPath(folder),
+                                                       [this](const QString &path) { countOne(path); });
+    if (!StaticFileManager::is_module_path(folder))
         return;  // left on purpose
     if (top.holder.isOpen())
         StaticFileManager::delete_dir_in(top.holder, top.name, folder);

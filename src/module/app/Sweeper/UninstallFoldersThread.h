@@ -11,10 +11,6 @@
 
 #include <vector>
 
-namespace platform {
-class FolderHandle;
-}
-
 namespace sweeper {
 
 // A folder that is still there after its deletion, with the files left in it
@@ -53,7 +49,6 @@ protected:
 
 private:
     void deleteFolder(const QString &folder);
-    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne(const QString &path);
     // Notes what is still in a listed folder, each sub-folder on its own.
     void noteLeftover(const QString &folder);

@@ -27,12 +27,6 @@ constexpr int kScale = 100;
 // The folder is "<base>/modules/<name>": the last two are ours, never links.
 constexpr int kUnfollowedTail = 2;
 
-bool passesKeywordTest(const QString &path)
-{
-    const QString lower = path.toLower();
-    return lower.contains(QStringLiteral("koraaimodules")) || lower.contains(QStringLiteral("modules"));
-}
-
 bool existsAt(const QString &path)
 {
     const QFileInfo info(path);
@@ -102,26 +96,6 @@ void DeleteFolderThread::countOne()
     }
 }
 
-// Bottom-up through open folder handles: a folder's names are read first,
-// its sub-folders handled, then its own entries.
-void DeleteFolderThread::deleteBelow(const platform::FolderHandle &folder, const QString &path)
-{
-    platform::walkBottomUp(folder, path, [this](const platform::FolderListing &listing) {
-        if (!passesKeywordTest(listing.path)) {
-            consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + listing.path);
-            return;
-        }
-        for (const platform::FolderEntry &file : listing.files) {
-            StaticFileManager::delete_file_in(*listing.handle, file.name, listing.path + u'/' + QFile::decodeName(file.name));
-            countOne();
-        }
-        for (const platform::FolderEntry &sub : listing.folders) {
-            StaticFileManager::delete_dir_in(*listing.handle, sub.name, listing.path + u'/' + QFile::decodeName(sub.name));
-            countOne();
-        }
-    });
-}
-
 void DeleteFolderThread::run()
 {
     folderGone_.store(false);
@@ -144,8 +118,9 @@ void DeleteFolderThread::run()
             // everything below is reached through the handle.
             const platform::OpenedFolder top = platform::openFolder(folder, kUnfollowedTail);
             if (top.folder.isOpen())
-                deleteBelow(top.folder, QDir::cleanPath(folder));
-            if (!passesKeywordTest(folder)) {
+                StaticFileManager::delete_module_entries_below(top.folder, QDir::cleanPath(folder),
+                                                               [this](const QString &) { countOne(); });
+            if (!StaticFileManager::is_module_path(folder)) {
                 consoleLine(QStringLiteral("没有包含特定关键词 可能不是模块文件 不删除:") + folder);
                 continue;
             }

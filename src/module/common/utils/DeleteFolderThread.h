@@ -9,10 +9,6 @@
 #include <QStringList>
 #include <QThread>
 
-namespace platform {
-class FolderHandle;
-}
-
 #include <atomic>
 #include <optional>
 
@@ -48,7 +44,6 @@ protected:
     void run() override;
 
 private:
-    void deleteBelow(const platform::FolderHandle &folder, const QString &path);
     void countOne();
 
     int total_files_ = 0;
